@@ -145,8 +145,10 @@ void PlayThrough(gamedriver::GameDriver& game) {
                 allPlay.over);
     std::printf("level changes: %d frames, worst CPU %.1f ms, %d over 16 ms\n", allChanges.frames, allChanges.worst,
                 allChanges.over);
-    std::printf("peak resident memory through the whole game: %.1f MB (now %.1f MB); load average at the end: %s\n",
+    std::printf("peak resident memory through the whole game: %.1f MB (now %.1f MB: %.1f MB of the program's own "
+                "memory, %.1f MB of mapped files); load average at the end: %s\n",
                 gamedriver::GameDriver::PeakResidentKb() / 1024.0, gamedriver::GameDriver::ResidentKb() / 1024.0,
+                benchsupport::StatusMb("RssAnon"), benchsupport::StatusMb("RssFile"),
                 benchsupport::LoadAverage().c_str());
     std::fflush(stdout);
 }

@@ -41,6 +41,7 @@
 #include "zandrovia/player.h"
 #include "zandrovia/playerbullet.h"
 #include "zandrovia/pooledparticle.h"
+#include "zandrovia/preparation.h"
 #include "zandrovia/scoremessage.h"
 #include "zandrovia/screenshake.h"
 #include "zandrovia/soundscheduler.h"
@@ -148,6 +149,9 @@ void Game::OnUpdate() {
         UpdateLaser();
         if (Flash > 0) Flash -= 0.01f;
     }
+
+    // Pictures needed soon (the next backdrop, a level's bosses), a slice a frame.
+    RunPendingUploads(PlayUploadTime);
 
     if (platform::Keyboard().KeyHit(platform::Key::Escape)) {
         if (!kestrum::framework::TasksPaused()) {
