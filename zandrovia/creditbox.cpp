@@ -99,6 +99,12 @@ std::shared_ptr<CreditBox> CreditBox::New(const std::shared_ptr<kestrum::gui::Gu
 }
 
 void CreditBox::OnUpdate() {
+    if (HALL_OF_FAME_ENABLED && !HiscoreData.empty()) {
+        // The list fills in where the column stands; the scroll goes on.
+        const float scroll = ScrollY;
+        Init_();
+        ScrollY = scroll;
+    }
     ScrollY += 0.5f;
     if (ScrollY > GetContentHeight()) ScrollY = -Height();
 }
@@ -171,9 +177,11 @@ void CreditBox::Init_() {
         howToPlayShown = true;
     }
 
-    if (HALL_OF_FAME_ENABLED && !HiscoreData.empty()) {
+    // While the download is on its way the title stands alone.
+    if (HALL_OF_FAME_ENABLED && (!HiscoreData.empty() || HiscoresLoading())) {
         AddLabel_(morvane::locale::Localize("halloffame"), kTitleSize, TitleBlue(), y);
-        const std::optional<std::vector<std::string>> entries = GetHiscoresFromData(HiscoreData);
+        const std::optional<std::vector<std::string>> entries =
+            HiscoreData.empty() ? std::nullopt : GetHiscoresFromData(HiscoreData);
         y = entries ? AddHiscoreRows_(*entries, y + 18.5f) + 37 : y + 18.5f + 37;
         HiscoreData.clear();
     }
