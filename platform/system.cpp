@@ -1,10 +1,10 @@
 // Operating-system services: external programs, the browser and the locale.
-// Programs are started with an argument vector (posix_spawn, or fork and
-// execve for the browser's opener and the piped programs), never through a
-// shell, so no character of an argument is ever interpreted. On Windows,
-// where a program receives one command line, the line is quoted so that the
-// program's C runtime splits it back into exactly those arguments, and no
-// command interpreter runs it.
+// Programs are started with an argument vector (posix_spawn, fork and
+// execve for the browser's opener, a vfork-like clone and execve for the
+// piped programs), never through a shell, so no character of an argument is
+// ever interpreted. On Windows, where a program receives one command line,
+// the line is quoted so that the program's C runtime splits it back into
+// exactly those arguments, and no command interpreter runs it.
 #include "platform/system.h"
 
 #ifdef _WIN32
@@ -12,6 +12,7 @@
 #else
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
@@ -342,52 +343,49 @@ private:
     int fd_;
 };
 
-// What the child of a piped program needs between fork and exec, all made
-// before the fork.
+// What the child of a piped program needs between its start and its exec,
+// all made before the start.
 struct ChildSetup {
     const char* path;
     char* const* argv;
     int input;
     int output;
-    // Where a failed exec writes its errno; closed by a successful exec.
-    int status;
     pid_t parent;
     int maxFd;
+    // The errno of the step that failed; 0 when the exec was reached.
+    int error = 0;
 };
 
-// The child of a piped program, from fork to exec. Only async-signal-safe
-// calls: the caller's other threads did not come along, and one of them
-// may have held the allocator's lock.
-// Ends the child after a failed step, with its errno on the status pipe.
-[[noreturn]] void FailChild(int status) {
-    const int error = errno;
-    (void)!::write(status, &error, sizeof error);
+// Ends the child after a failed step, which it reports to the caller.
+[[noreturn]] void FailChild(ChildSetup& setup) {
+    setup.error = errno != 0 ? errno : ECHILD;
     ::_exit(127);
 }
 
-[[noreturn]] void RunChild(const ChildSetup& setup) {
+// The child of a piped program, from its start to its exec. It shares the
+// caller's memory (as a vfork child does) while the caller's thread waits:
+// only system calls, no allocation, nothing that another thread of the
+// caller may hold a lock of.
+int RunChild(void* data) {
+    ChildSetup& setup = *static_cast<ChildSetup*>(data);
     // Killed when the thread that started it ends. The caller may have died
     // before the signal was set: its orphan then has another parent.
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != setup.parent) FailChild(setup.status);
-    // Default dispositions (a handler of the caller makes no sense here, and
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != setup.parent) FailChild(setup);
+    // Default dispositions (a handler of the caller must not run here, and
     // an ignored signal would stay ignored across exec), then nothing blocked.
     struct sigaction defaults {};
     defaults.sa_handler = SIG_DFL;
     for (int signal = 1; signal < NSIG; ++signal) ::sigaction(signal, &defaults, nullptr);
-    if (::dup2(setup.input, STDIN_FILENO) < 0 || ::dup2(setup.output, STDOUT_FILENO) < 0) FailChild(setup.status);
+    if (::dup2(setup.input, STDIN_FILENO) < 0 || ::dup2(setup.output, STDOUT_FILENO) < 0) FailChild(setup);
     // No other file of the caller comes along, whatever its flags.
-    const int status = setup.status;
-    if ((status > 3 && ::close_range(3, static_cast<unsigned>(status - 1), 0) != 0) ||
-        ::close_range(static_cast<unsigned>(status + 1), ~0U, 0) != 0) {
-        for (int fd = 3; fd < setup.maxFd; ++fd) {
-            if (fd != status) ::close(fd);
-        }
+    if (::close_range(3, ~0U, 0) != 0) {
+        for (int fd = 3; fd < setup.maxFd; ++fd) ::close(fd);
     }
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::execve(setup.path, setup.argv, environ);
-    FailChild(status);
+    FailChild(setup);
 }
 
 }  // namespace
@@ -412,7 +410,7 @@ struct PipedProgram::Handles_ {
 };
 
 bool PipedProgram::Launch_(const std::string& program, const std::vector<std::string>& args) {
-    // Found before the fork: the child may not search (execvp allocates).
+    // Found before the start: the child may not search (execvp allocates).
     const std::string path = FindProgram(program);
     if (path.empty()) return false;
     std::vector<char*> argv;
@@ -427,32 +425,25 @@ bool PipedProgram::Launch_(const std::string& program, const std::vector<std::st
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return false;
     Descriptor outputRead(ends[0]), outputWrite(ends[1]);
-    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
-    Descriptor statusRead(ends[0]), statusWrite(ends[1]);
-    if (!input.AboveStandard() || !outputWrite.AboveStandard() || !statusWrite.AboveStandard()) return false;
+    if (!input.AboveStandard() || !outputWrite.AboveStandard()) return false;
     const long openMax = ::sysconf(_SC_OPEN_MAX);
-    const ChildSetup setup{path.c_str(), argv.data(), input.Get(), outputWrite.Get(), statusWrite.Get(),
-                           ::getpid(), openMax > 0 && openMax < 65536 ? static_cast<int>(openMax) : 65536};
-
+    ChildSetup setup{path.c_str(), argv.data(), input.Get(), outputWrite.Get(), ::getpid(),
+                     openMax > 0 && openMax < 65536 ? static_cast<int>(openMax) : 65536};
+    // The child runs on a stack of its own in the caller's memory, and this
+    // thread waits until it has called exec or ended (CLONE_VFORK): a fork
+    // would copy the tables of the game's large memory and then every page
+    // the game writes until the exec, a hitch of tens of milliseconds.
+    std::vector<char> stack(64 * 1024);
     // No signal handler of the caller may run in the child before it has
     // put the dispositions back to their defaults.
     sigset_t all, previous;
     ::sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-    const pid_t pid = ::fork();
-    if (pid == 0) RunChild(setup);
+    const pid_t pid = ::clone(RunChild, stack.data() + stack.size(), CLONE_VM | CLONE_VFORK | SIGCHLD, &setup);
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (pid < 0) return false;
-    input.Reset();
-    outputWrite.Reset();
-    statusWrite.Reset();
-
-    // The status pipe closes at the exec, or brings the exec's error.
-    int error = 0;
-    ssize_t got = 0;
-    while ((got = ::read(statusRead.Get(), &error, sizeof error)) < 0 && errno == EINTR) {
-    }
-    if (got != 0 || ::fcntl(outputRead.Get(), F_SETFL, O_NONBLOCK) != 0) {
+    if (setup.error != 0 || ::fcntl(outputRead.Get(), F_SETFL, O_NONBLOCK) != 0) {
+        // Ended already, or killed here before it does anything.
         ::kill(pid, SIGKILL);
         Wait(pid);
         return false;
