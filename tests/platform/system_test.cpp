@@ -73,8 +73,7 @@ void PollToTheEnd(PipedProgram& program) {
     }
 }
 
-// A process started and killed plainly (no job, no parent-death signal), and
-// whether a process has ended within a time.
+// A process started and killed plainly (no job, no parent-death signal).
 #ifdef _WIN32
 struct Plain {
     HANDLE process = nullptr;
@@ -85,13 +84,6 @@ Plain StartPlain(const std::string& program, const std::vector<std::string>& arg
 void KillPlain(Plain& plain) {
     win::KillProcess(plain.process);
     ::CloseHandle(plain.process);
-}
-bool Ends(long long id, std::chrono::milliseconds most) {
-    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
-    if (process == nullptr) return true;
-    const bool ended = ::WaitForSingleObject(process, static_cast<DWORD>(most.count())) == WAIT_OBJECT_0;
-    ::CloseHandle(process);
-    return ended;
 }
 #else
 struct Plain {
@@ -110,17 +102,6 @@ void KillPlain(Plain& plain) {
     ::kill(plain.pid, SIGKILL);
     int status = 0;
     ::waitpid(plain.pid, &status, 0);
-}
-// Gone, or a zombie that its new parent does not reap.
-bool Ends(long long id, std::chrono::milliseconds most) {
-    const auto end = std::chrono::steady_clock::now() + most;
-    for (;;) {
-        const std::string stat = LoadString("/proc/" + std::to_string(id) + "/stat");
-        const std::size_t close = stat.rfind(')');
-        if (close == std::string::npos || stat.compare(close + 2, 1, "Z") == 0) return true;
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
 }
 #endif
 
@@ -303,7 +284,7 @@ TEST(PipedProgram, EndsAProgramPastItsCapOrItsBoundOrWhenStopped) {
         PollToTheEnd(run);
         EXPECT_EQ(run.GetState(), c.state);
         EXPECT_EQ(run.Output().size(), c.output);
-        EXPECT_TRUE(Ends(run.ProcessId(), std::chrono::seconds(10)));
+        EXPECT_TRUE(testsupport::ProcessEnds(run.ProcessId(), std::chrono::seconds(10)));
     }
 
     // Stopped, started anew while it runs, or dropped: it ends at once.
@@ -321,7 +302,7 @@ TEST(PipedProgram, EndsAProgramPastItsCapOrItsBoundOrWhenStopped) {
         ids.push_back(run.ProcessId());
         EXPECT_TRUE(run.Running());
     }
-    for (const long long id : ids) EXPECT_TRUE(Ends(id, std::chrono::seconds(1))) << id;
+    for (const long long id : ids) EXPECT_TRUE(testsupport::ProcessEnds(id, std::chrono::seconds(1))) << id;
 }
 
 TEST(PipedProgram, AProgramThatCannotStartIsReported) {
@@ -347,9 +328,9 @@ TEST(PipedProgram, EndsWithItsParent) {
     ASSERT_TRUE(id);
     const long long child = ToInt(*id);
     ASSERT_GT(child, 0);
-    EXPECT_FALSE(Ends(child, std::chrono::milliseconds(0)));
+    EXPECT_FALSE(testsupport::ProcessEnds(child, std::chrono::milliseconds(0)));
     KillPlain(parent);
-    EXPECT_TRUE(Ends(child, std::chrono::seconds(10)));
+    EXPECT_TRUE(testsupport::ProcessEnds(child, std::chrono::seconds(10)));
 }
 
 #ifndef _WIN32

@@ -1,10 +1,12 @@
 // Helpers shared by the tests of every layer.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/app.h"
 #include "platform/canvas.h"
@@ -63,6 +65,14 @@ std::string TestProgram();
 // id into the file named first, then runs until it is killed:
 //   <runnerparent> <id file> <program> <arguments>...
 std::string RunnerParentProgram();
+
+// Whether the process of that id has ended, or ends within the time (on
+// Linux a zombie that nobody reaps has ended too).
+bool ProcessEnds(long long id, std::chrono::milliseconds most);
+#ifndef _WIN32
+// The ids of the processes of that name whose parent is parent and that have not ended.
+std::vector<int> ChildProcesses(int parent, const std::string& name);
+#endif
 
 // Sets (or with nullopt unsets) an environment variable of the process, for
 // the C library and for programs started from here.

@@ -41,24 +41,8 @@ namespace {
 using gamedriver::GameDriver;
 using Clock = std::chrono::steady_clock;
 
-// The downloaders running now: this process's children named wget that have
-// not ended (a zombie has ended).
-std::vector<int> Downloaders() {
-    std::vector<int> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string stat = platform::LoadString(entry.path().string() + "/stat");
-        const std::size_t open = stat.find('(');
-        const std::size_t close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        // "pid (name) state ppid ..."
-        const std::vector<std::string> fields = platform::Split(stat.substr(close + 2), " ");
-        if (stat.substr(open + 1, close - open - 1) == "wget" && fields.size() > 1 && fields[0] != "Z" &&
-            platform::ToInt(fields[1]) == ::getpid()) {
-            found.push_back(platform::ToInt(stat));
-        }
-    }
-    return found;
-}
+// The downloaders running now.
+std::vector<int> Downloaders() { return testsupport::ChildProcesses(::getpid(), "wget"); }
 
 // The Game screen with a score service of the mode the test chooses; the
 // state it changes is put back afterwards.

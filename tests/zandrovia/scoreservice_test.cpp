@@ -164,39 +164,6 @@ std::string RefusingUrl() {
     ::close(s);
     return "http://127.0.0.1:" + std::to_string(port) + "/game/index.php";
 }
-
-// The fields after the name in /proc/<pid>/stat ("state ppid ..."), and the
-// name; empty when there is no such process.
-std::vector<std::string> ProcessStat(int pid, std::string* name = nullptr) {
-    const std::string stat = platform::LoadString("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t open = stat.find('(');
-    const std::size_t close = stat.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) return {};
-    if (name) *name = stat.substr(open + 1, close - open - 1);
-    return platform::Split(stat.substr(close + 2), " ");
-}
-
-// A process named wget whose parent is parent; 0 when there is none.
-int DownloaderOf(int parent) {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const int pid = platform::ToInt(entry.path().filename().string());
-        std::string name;
-        const std::vector<std::string> fields = pid > 0 ? ProcessStat(pid, &name) : std::vector<std::string>{};
-        if (name == "wget" && fields.size() > 1 && platform::ToInt(fields[1]) == parent) return pid;
-    }
-    return 0;
-}
-
-// Whether the process has ended (gone, or a zombie that nobody reaped) within the time.
-bool Ends(int pid, std::chrono::milliseconds most) {
-    const auto end = std::chrono::steady_clock::now() + most;
-    for (;;) {
-        const std::vector<std::string> fields = ProcessStat(pid);
-        if (fields.empty() || fields[0] == "Z") return true;
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
 #endif
 
 const std::vector<std::string> kHostileNames = {
@@ -453,11 +420,11 @@ TEST_F(ScoreServiceTest, ANewRequestReplacesTheRunningOneAndAClosedMenuEndsTheDo
     LocalScoreService service("slow", R"([[7000,"SEEDED"]])", 1500);
     testing::internal::CaptureStdout();
     FetchHiscores(service.Url());
-    const int first = DownloaderOf(::getpid());
-    ASSERT_NE(first, 0);
+    const std::vector<int> first = testsupport::ChildProcesses(::getpid(), "wget");
+    ASSERT_EQ(first.size(), 1u);
     FetchHiscores(service.Url());
-    EXPECT_TRUE(Ends(first, std::chrono::milliseconds(0)));
-    EXPECT_NE(DownloaderOf(::getpid()), 0);
+    EXPECT_TRUE(testsupport::ProcessEnds(first[0], std::chrono::milliseconds(0)));
+    EXPECT_EQ(testsupport::ChildProcesses(::getpid(), "wget").size(), 1u);
     Finish();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Did NOT load highscore, a new download replaced it\nhighscore loaded into credits\n");
@@ -465,19 +432,21 @@ TEST_F(ScoreServiceTest, ANewRequestReplacesTheRunningOneAndAClosedMenuEndsTheDo
 
     testing::internal::CaptureStdout();
     PostScore(service.Url(), ScoreRecord(8000, "ONE", "", 3, "125", "C"));
-    const int post = DownloaderOf(::getpid());
+    const std::vector<int> post = testsupport::ChildProcesses(::getpid(), "wget");
+    ASSERT_EQ(post.size(), 1u);
     PostScore(service.Url(), ScoreRecord(8000, "TWO", "", 3, "125", "C"));
-    EXPECT_TRUE(Ends(post, std::chrono::milliseconds(0)));
+    EXPECT_TRUE(testsupport::ProcessEnds(post[0], std::chrono::milliseconds(0)));
     Finish();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Did NOT post score, a new post replaced it\n");
 
     Credits->HiscoreData = "";
     testing::internal::CaptureStdout();
     FetchHiscores(service.Url());
-    const int closed = DownloaderOf(::getpid());
+    const std::vector<int> closed = testsupport::ChildProcesses(::getpid(), "wget");
+    ASSERT_EQ(closed.size(), 1u);
     GuiMode = GUI_MODE_PLAY;
     UpdateScoreService();
-    EXPECT_TRUE(Ends(closed, std::chrono::milliseconds(0)));
+    EXPECT_TRUE(testsupport::ProcessEnds(closed[0], std::chrono::milliseconds(0)));
     EXPECT_FALSE(ScoreServiceBusy());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Did NOT load highscore, the menu was closed\n");
     EXPECT_EQ(Credits->HiscoreData, "");
@@ -498,17 +467,17 @@ TEST_F(ScoreServiceTest, TheGameKilledOrQuitDuringADownloadLeavesNoDownloaderAnd
         argv.push_back(nullptr);
         pid_t game = -1;
         ASSERT_EQ(posix_spawn(&game, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-        int downloader = 0;
+        std::vector<int> downloader;
         const auto start = std::chrono::steady_clock::now();
-        while (downloader == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
-            downloader = DownloaderOf(game);
+        while (downloader.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+            downloader = testsupport::ChildProcesses(game, "wget");
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        ASSERT_NE(downloader, 0);
+        ASSERT_EQ(downloader.size(), 1u);
         if (killed) ::kill(game, SIGKILL);
         int status = 0;
         ::waitpid(game, &status, 0);
-        EXPECT_TRUE(Ends(downloader, std::chrono::seconds(5)));
+        EXPECT_TRUE(testsupport::ProcessEnds(downloader[0], std::chrono::seconds(5)));
         // Past the start of the flood.
         std::this_thread::sleep_until(start + std::chrono::milliseconds(2500));
         EXPECT_TRUE(std::filesystem::is_empty(home));
