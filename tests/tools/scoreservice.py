@@ -19,10 +19,11 @@ best score first (equal scores in the order they arrived), at most ten.
 
 Modes make it misbehave for GET and POST alike: "stall" never answers,
 "garbage" answers with text that is not JSON, "huge" with 10 MB, "error"
-with status 503, "slow" answers as usual but only after --delay-ms milliseconds
-(a post is stored then too), and "flood" stays silent for as long
-and then sends a reply that never ends. Each request is served in a thread
-of its own, so one that stalls holds up no other.
+with status 503, "hold" answers as usual once a file named "release" is in
+the record folder (and holds again when it is gone), and "flood" stays
+silent for --delay-ms milliseconds and then sends a reply that never ends.
+Each request is served in a thread of its own, so one that stalls holds up
+no other.
 """
 
 import argparse
@@ -47,8 +48,8 @@ def main():
     where.add_argument("--port", type=int, help="listen on 127.0.0.1 at this port")
     parser.add_argument("--ready-fd", type=int, help="a pipe to write one line to once the service answers")
     parser.add_argument("--mode", default="normal",
-                        choices=["normal", "stall", "garbage", "huge", "error", "slow", "flood"])
-    parser.add_argument("--delay-ms", type=int, default=1000, help="silence of the slow and flood modes")
+                        choices=["normal", "stall", "garbage", "huge", "error", "hold", "flood"])
+    parser.add_argument("--delay-ms", type=int, default=1000, help="silence of the flood mode")
     parser.add_argument("--record", default="", help="folder for the raw bodies of posts and a mark per GET")
     parser.add_argument("--seed", default="[]", help='JSON list of [score, name] pairs held from the start')
     args = parser.parse_args()
@@ -75,8 +76,9 @@ def main():
             if args.mode == "stall":
                 while True:
                     time.sleep(3600)
-            if args.mode == "slow":
-                time.sleep(args.delay_ms / 1000)
+            if args.mode == "hold":
+                while not os.path.exists(os.path.join(args.record, "release")):
+                    time.sleep(0.01)
             if args.mode == "flood":
                 time.sleep(args.delay_ms / 1000)
                 self.send_response(200)

@@ -183,7 +183,12 @@ TEST_F(GameShell, AGamePlayedToItsEndPostsTheTypedNameAndShowsItInTheHallOfFame)
     EXPECT_EQ(EmailDisplay->Text(), "X@Y.Z");
     Type(*EmailEntry, {" ok "});
 
-    // The score went to the service, and "GAME OVER" shows.
+    // The score goes to the service while "GAME OVER" shows.
+    const auto posted = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ScoreServiceBusy() && std::chrono::steady_clock::now() < posted) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        UpdateScoreService();
+    }
     const std::vector<std::string> posts = service.Posts();
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0], ScoreRecord(score, "ACE Q", "X@Y.Z", level, "125", SystemLocale));

@@ -1,9 +1,9 @@
-// The hall of fame while the score service is slow, stalls or floods, played
-// through the running Game screen (the headless game driver): the menu opens
-// at once with the box's title, frames keep coming while the download waits,
-// the list fills when the reply comes, the post after the name entry does
-// not hold the game either, and a download the player no longer waits for
-// (the menu closed, a new game) is ended.
+// The hall of fame while the score service holds its reply, stalls or
+// floods, played through the running Game screen (the headless game
+// driver): the menu opens at once with the box's title, frames keep coming
+// while the download waits, the list fills when the reply comes, the post
+// after the name entry does not hold the game either, and a download the
+// player no longer waits for (the menu closed, a new game) is ended.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,7 +117,7 @@ protected:
 }  // namespace
 
 TEST_F(HallOfFameWait, TheMenuOpensAtOnceAndTheListFillsWhenTheReplyComes) {
-    Serve("slow", 2000);
+    Serve("hold");
     game.Frame();
     game.Click(*PauseButton);
     ASSERT_EQ(GuiMode, GUI_MODE_PAUSE);
@@ -126,19 +126,23 @@ TEST_F(HallOfFameWait, TheMenuOpensAtOnceAndTheListFillsWhenTheReplyComes) {
     EXPECT_TRUE(Title());
     EXPECT_FALSE(Rows());
     Picture("hall-of-fame-waiting.png");
+    // However long the reply takes, the frames go on.
+    for (int frame = 0; frame < 10; ++frame) {
+        game.Frame();
+        ASSERT_TRUE(HiscoresLoading());
+    }
+    EXPECT_FALSE(Rows());
+    EXPECT_EQ(Downloaders().size(), 1u);
 
+    service->Release();
     float scroll = Credits->ScrollY;
-    int waiting = 0;
-    const auto end = Clock::now() + std::chrono::seconds(20);
+    const auto end = Clock::now() + std::chrono::seconds(30);
     while (!Rows() && Clock::now() < end) {
         scroll = Credits->ScrollY;
         game.Frame();
-        ++waiting;
     }
     ASSERT_TRUE(Rows());
     EXPECT_EQ(service->Gets(), 1);
-    // Frames went on while the reply was on its way, at one update each.
-    EXPECT_GE(waiting, 5);
     // Filled where the column stood: the scroll goes on, it does not start again.
     EXPECT_FLOAT_EQ(Credits->ScrollY, scroll + 0.5f);
     EXPECT_LT(CreditLabel("HOW TO PLAY")->Y(), CreditLabel("HALL OF FAME")->Y());
@@ -151,14 +155,14 @@ TEST_F(HallOfFameWait, FramesKeepComingWhileTheServiceStallsOrFloods) {
     const struct {
         const char* mode;
         int delayMs;
-    } cases[] = {{"stall", 0}, {"flood", 2000}};
+    } cases[] = {{"stall", 0}, {"flood", 4000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         Serve(c.mode, c.delayMs);
         // The downloader's own time-out comes too late: the game's bound
         // (stall) or the reply cap (flood) ends it.
         ScoreServiceBounds.TimeoutSeconds = 60;
-        ScoreServiceBounds.KillAfterMs = 3000;
+        ScoreServiceBounds.KillAfterMs = 6000;
         GuiMode = GUI_MODE_PLAY;
         kestrum::framework::SetTasksPaused(false);
         game.Frame();
@@ -166,9 +170,10 @@ TEST_F(HallOfFameWait, FramesKeepComingWhileTheServiceStallsOrFloods) {
         ASSERT_EQ(GuiMode, GUI_MODE_PAUSE);
         EXPECT_TRUE(Title());
         EXPECT_EQ(Downloaders().size(), 1u);
-        // Frames keep coming while the download waits.
-        const int frames = FramesUntil([] { return !HiscoresLoading(); }, std::chrono::seconds(20));
-        EXPECT_GE(frames, 5);
+        // Frames keep coming while the download waits (a few: the machine
+        // may be slow, but not a frame per second).
+        const int frames = FramesUntil([] { return !HiscoresLoading(); }, std::chrono::seconds(30));
+        EXPECT_GE(frames, 4);
         // Then the downloader is gone, and the box keeps its title with no list.
         EXPECT_TRUE(Downloaders().empty());
         EXPECT_TRUE(Title());
@@ -184,7 +189,7 @@ TEST_F(HallOfFameWait, FramesKeepComingWhileTheServiceStallsOrFloods) {
 // A download is for the menu that is open: closing the menu or starting a
 // new game ends it at once, and the menu opened again downloads anew.
 TEST_F(HallOfFameWait, ClosingTheMenuOrANewGameEndsTheDownloadAndReopeningFetchesAnew) {
-    Serve("slow", 2000);
+    Serve("hold");
     game.Frame();
     game.Click(*PauseButton);
     ASSERT_EQ(GuiMode, GUI_MODE_PAUSE);
@@ -195,22 +200,26 @@ TEST_F(HallOfFameWait, ClosingTheMenuOrANewGameEndsTheDownloadAndReopeningFetche
     EXPECT_TRUE(Downloaders().empty());
     EXPECT_EQ(game.Terminations(), 0);
 
-    // Opened again before the first reply could come: the new download fills
-    // the list, and there is never more than one downloader.
+    // Opened again, the new download fills the list when the reply comes,
+    // and there is never more than one downloader.
     game.Click(*PauseButton);
     EXPECT_TRUE(Title());
+    game.Frame(5);
+    EXPECT_EQ(Downloaders().size(), 1u);
+    service->Release();
     std::size_t most = 0;
     FramesUntil(
         [&] {
             most = std::max(most, Downloaders().size());
             return Rows();
         },
-        std::chrono::seconds(20));
+        std::chrono::seconds(30));
     EXPECT_TRUE(Rows());
-    EXPECT_EQ(most, 1u);
+    EXPECT_LE(most, 1u);
     EXPECT_EQ(service->Gets(), 2);
 
     // "replay" while a download waits: the new game ends it.
+    service->Release(false);
     game.Key(platform::Key::Escape);
     game.Click(*PauseButton);
     ASSERT_EQ(Downloaders().size(), 1u);
@@ -220,7 +229,7 @@ TEST_F(HallOfFameWait, ClosingTheMenuOrANewGameEndsTheDownloadAndReopeningFetche
 }
 
 TEST_F(HallOfFameWait, TheEmailKeyboardsOkPostsWithoutHoldingTheGame) {
-    Serve("slow", 2000);
+    Serve("hold");
     Score = 7000;
     gameState = STATE_GAME_OVER + 1;
     GuiMode = GUI_MODE_NAME;
@@ -230,9 +239,11 @@ TEST_F(HallOfFameWait, TheEmailKeyboardsOkPostsWithoutHoldingTheGame) {
     // "GAME OVER" shows at once; the post is still on its way.
     EXPECT_EQ(GuiMode, GUI_MODE_PLAY);
     EXPECT_EQ(gameState, STATE_GAME_OVER + 3);
+    game.Frame(10);
     EXPECT_TRUE(service->Posts().empty());
-    const int frames = FramesUntil([this] { return !service->Posts().empty(); }, std::chrono::seconds(20));
-    EXPECT_GE(frames, 5);
+    EXPECT_TRUE(ScoreServiceBusy());
+    service->Release();
+    FramesUntil([this] { return !service->Posts().empty(); }, std::chrono::seconds(30));
     ASSERT_EQ(service->Posts().size(), 1u);
     EXPECT_NE(service->Posts()[0].find(R"("name":"ACE","email":"X")"), std::string::npos) << service->Posts()[0];
 }

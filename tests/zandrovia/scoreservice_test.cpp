@@ -397,17 +397,18 @@ TEST_F(ScoreServiceTest, EveryFailureEndsWithinItsBoundAndLeavesNoFile) {
 // The hall of fame asked for while the score is still being posted: the
 // download starts once the post has ended, so the list holds the new score.
 TEST_F(ScoreServiceTest, ADownloadWaitsForAPostOnItsWay) {
-    LocalScoreService service("slow", R"([[7000,"SEEDED"]])", 1500);
+    LocalScoreService service("hold", R"([[7000,"SEEDED"]])");
     PostScore(service.Url(), ScoreRecord(8000, "NEW", "", 3, "125", "C"));
     FetchHiscores(service.Url());
     EXPECT_TRUE(HiscoresLoading());
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (service.Posts().empty() && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // While the service holds the post, the only downloader is the post's.
+    for (int frame = 0; frame < 20; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         UpdateScoreService();
     }
-    ASSERT_EQ(service.Posts().size(), 1u);
+    EXPECT_EQ(testsupport::ChildProcesses(::getpid(), "wget").size(), 1u);
     EXPECT_EQ(service.Gets(), 0);
+    service.Release();
     testing::internal::CaptureStdout();
     Finish();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "highscore loaded into credits\n");
@@ -417,7 +418,7 @@ TEST_F(ScoreServiceTest, ADownloadWaitsForAPostOnItsWay) {
 // A new post or download ends the one of its kind still running; a download
 // is ended as soon as the pause menu is no longer open.
 TEST_F(ScoreServiceTest, ANewRequestReplacesTheRunningOneAndAClosedMenuEndsTheDownload) {
-    LocalScoreService service("slow", R"([[7000,"SEEDED"]])", 1500);
+    LocalScoreService service("hold", R"([[7000,"SEEDED"]])");
     testing::internal::CaptureStdout();
     FetchHiscores(service.Url());
     const std::vector<int> first = testsupport::ChildProcesses(::getpid(), "wget");
@@ -425,20 +426,24 @@ TEST_F(ScoreServiceTest, ANewRequestReplacesTheRunningOneAndAClosedMenuEndsTheDo
     FetchHiscores(service.Url());
     EXPECT_TRUE(testsupport::ProcessEnds(first[0], std::chrono::milliseconds(0)));
     EXPECT_EQ(testsupport::ChildProcesses(::getpid(), "wget").size(), 1u);
+    service.Release();
     Finish();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Did NOT load highscore, a new download replaced it\nhighscore loaded into credits\n");
     EXPECT_TRUE(GetHiscoresFromData(Credits->HiscoreData));
 
+    service.Release(false);
     testing::internal::CaptureStdout();
     PostScore(service.Url(), ScoreRecord(8000, "ONE", "", 3, "125", "C"));
     const std::vector<int> post = testsupport::ChildProcesses(::getpid(), "wget");
     ASSERT_EQ(post.size(), 1u);
     PostScore(service.Url(), ScoreRecord(8000, "TWO", "", 3, "125", "C"));
     EXPECT_TRUE(testsupport::ProcessEnds(post[0], std::chrono::milliseconds(0)));
+    service.Release();
     Finish();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Did NOT post score, a new post replaced it\n");
 
+    service.Release(false);
     Credits->HiscoreData = "";
     testing::internal::CaptureStdout();
     FetchHiscores(service.Url());
@@ -459,7 +464,7 @@ TEST_F(ScoreServiceTest, ANewRequestReplacesTheRunningOneAndAClosedMenuEndsTheDo
 TEST_F(ScoreServiceTest, TheGameKilledOrQuitDuringADownloadLeavesNoDownloaderAndNoFile) {
     for (const bool killed : {true, false}) {
         SCOPED_TRACE(killed ? "killed" : "quit");
-        LocalScoreService service("flood", "[]", 1500);
+        LocalScoreService service("flood", "[]", 3000);
         std::vector<std::string> args = {platform::AppDir() + "zandrovia-fetchparent", service.Url()};
         if (!killed) args.push_back("quit");
         std::vector<char*> argv;
@@ -479,7 +484,7 @@ TEST_F(ScoreServiceTest, TheGameKilledOrQuitDuringADownloadLeavesNoDownloaderAnd
         ::waitpid(game, &status, 0);
         EXPECT_TRUE(testsupport::ProcessEnds(downloader[0], std::chrono::seconds(5)));
         // Past the start of the flood.
-        std::this_thread::sleep_until(start + std::chrono::milliseconds(2500));
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(4000));
         EXPECT_TRUE(std::filesystem::is_empty(home));
     }
 }
