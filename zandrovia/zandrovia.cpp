@@ -43,6 +43,7 @@
 #include "zandrovia/playerbullet.h"
 #include "zandrovia/pooledparticle.h"
 #include "zandrovia/scoremessage.h"
+#include "zandrovia/scoreservice.h"
 #include "zandrovia/screenshake.h"
 #include "zandrovia/soundscheduler.h"
 #include "zandrovia/tankbullet.h"
@@ -113,6 +114,8 @@ void Game::OnUpdate() {
 
     // The confirmation dialog of the pause menu (a reset of the progress).
     PollResetDialog();
+    // The hall of fame's download and the score's post, which the frame never waits for.
+    UpdateScoreService();
 
     if (GameSoundScheduler) GameSoundScheduler->Update(SoundOn() ? 1.0f : 0.0f, true);
     if (GameScheduler) GameScheduler->Update(true);

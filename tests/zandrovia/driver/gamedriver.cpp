@@ -175,8 +175,9 @@ void GameDriver::Reset() {
         for (const auto& glow : PlayerLaser->Glows) glow->Enabled(false);
     }
 
-    // The shell as a new game finds it: no dialog over the pause menu, the
-    // sound and the music on.
+    // The shell as a new game finds it: no request of the score service on
+    // its way, no dialog over the pause menu, the sound and the music on.
+    StopScoreService();
     if (const auto& pause = GuiRoots[GUI_MODE_PAUSE]; pause && pause->Modal) {
         pause->Modal->Remove();
         pause->Modal = nullptr;

@@ -118,7 +118,8 @@ public:
 
     // Play back at a clean start: layers and schedulers emptied, pools
     // free, every play value as a new game sets it, no level built, no
-    // dialog over the pause menu and its sound and music on, no press held
+    // request of the score service on its way, no dialog over the pause
+    // menu and its sound and music on, no press held
     // in the GUI, the clock at 0 and running, input released, the random
     // numbers from their start.
     void Reset();
