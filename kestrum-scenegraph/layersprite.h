@@ -69,6 +69,9 @@ public:
     void Draw(platform::Canvas& canvas) override;
 
 protected:
+    // A sprite of the kind (LayerObject::Kind).
+    explicit LayerSprite(int kind) : LayerObject(kind) {}
+
     // The image, light or overlays by DrawMode.
     void DrawSprite_(platform::Canvas& canvas);
 
