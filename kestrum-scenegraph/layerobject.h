@@ -117,6 +117,10 @@ public:
     virtual std::shared_ptr<LayerObject> GetObject(const std::string& name);
     // The base draws only the debug overlays.
     virtual void Draw(platform::Canvas& canvas);
+    // The texture that Draw takes its pixels from, for draw-order hooks
+    // (ISorter) that put the drawing of one texture together so that it
+    // batches; null for objects that draw from no single texture (the base).
+    virtual const platform::Texture* BatchTexture() const { return nullptr; }
     // Default: the axis-aligned boxes (scaled sizes truncated), centred on
     // the positions, overlap; touching boxes do not.
     virtual bool CollisionMethod(const std::shared_ptr<LayerObject>& other);

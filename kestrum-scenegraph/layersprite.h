@@ -67,6 +67,8 @@ public:
     float Height() const override;
     void OnUpdate() override;
     void Draw(platform::Canvas& canvas) override;
+    // The texture of the current image.
+    const platform::Texture* BatchTexture() const override;
 
 protected:
     // A sprite of the kind (LayerObject::Kind).
