@@ -121,8 +121,10 @@ public:
     // (ISorter) that put the drawing of one texture together so that it
     // batches; null for objects that draw from no single texture (the base).
     virtual const platform::Texture* BatchTexture() const { return nullptr; }
-    // Default: the axis-aligned boxes (scaled sizes truncated), centred on
-    // the positions, overlap; touching boxes do not.
+    // Called by the collision monitor on a reader with each writer; only a
+    // test, which must not join or leave the collision lists. Default: the
+    // axis-aligned boxes (scaled sizes truncated), centred on the positions,
+    // overlap; touching boxes do not.
     virtual bool CollisionMethod(const std::shared_ptr<LayerObject>& other);
 
     float Alpha() const { return Color.a; }
