@@ -151,9 +151,9 @@ kestrum::scenegraph::ImageArray MaskAnimation(const std::string& path, int count
 
 // The animations in the order the loader's steps load them. The kinds the
 // game layer draws among each other (ships, enemies, tanks, crushers, men
-// and pick-ups, with their flash sets, and the shield and the launcher's
-// foot, two single images) are packed onto the fleet's atlas pages, so that
-// they draw in few batches. The two bosses come on their own and keep a
+// and pick-ups, with their flash sets, and the shield, the launcher's foot
+// and the muzzle flashes, single images) are packed onto the fleet's atlas
+// pages, so that they draw in few batches. The two bosses come on their own and keep a
 // texture per frame: a page of theirs would be uploaded whole when one
 // first appears, or held in memory by games that never meet one.
 struct Animation {
@@ -164,7 +164,7 @@ struct Animation {
     bool packed;
     bool single = false;
 };
-const Animation animations[19] = {
+const Animation animations[22] = {
     {"asset::sprites/cargo/", 20, &CargoFrames, &CargoGhostFrames, true},
     {"asset::sprites/hunter/", 21, &HunterFrames, &HunterGhostFrames, true},
     {"asset::sprites/player/", 16, &PlayerFrames, &PlayerGhostFrames, true},
@@ -184,6 +184,9 @@ const Animation animations[19] = {
     {"asset::sprites/pickups/powerup/frame.png", 20, &PowerUpPickupFrames, nullptr, true},
     {"asset::sprites/pickups/tracker/frame.png", 20, &TrackerPickupFrames, nullptr, true},
     {"asset::sprites/foot.png", 1, nullptr, nullptr, true, true},
+    {"asset::sprites/spark_blue.png", 1, nullptr, nullptr, true, true},
+    {"asset::sprites/spark_purple.png", 1, nullptr, nullptr, true, true},
+    {"asset::sprites/spark_red.png", 1, nullptr, nullptr, true, true},
 };
 
 // The path of an animation's frames: a path ending in "/" is a folder
@@ -324,9 +327,9 @@ void Loader::OnLoad() {
     if (Step()) LaserGreenImage = LoadImage("asset::sprites/laser_green.png");
     if (Step()) PlayerBulletImage = LoadImage("asset::sprites/player_bullet.png");
     if (Step()) PurpleBulletImage = LoadImage("asset::sprites/purple_bullet.png");
-    if (Step()) SparkBlueImage = LoadImage("asset::sprites/spark_blue.png");
-    if (Step()) SparkPurpleImage = LoadImage("asset::sprites/spark_purple.png");
-    if (Step()) SparkRedImage = LoadImage("asset::sprites/spark_red.png");
+    if (Step()) SparkBlueImage = image(19);
+    if (Step()) SparkPurpleImage = image(20);
+    if (Step()) SparkRedImage = image(21);
     if (Step()) SpiderBulletImage = LoadImage("asset::sprites/spider_bullet.png");
     if (Step()) TankBulletImage = LoadImage("asset::sprites/tank_bullet.png");
     if (DebugPrints && Step()) PrintTime("LOAD ENDE ");

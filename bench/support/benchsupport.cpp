@@ -1,10 +1,15 @@
 #include "support/benchsupport.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 
+#include "platform/app.h"
+#include "platform/canvas.h"
 #include "platform/files.h"
+#include "platform/gl.h"
 
 namespace benchsupport {
 
@@ -12,6 +17,19 @@ void SetUpHeadless() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     if (!std::getenv("ZANDROVIA_ASSETS")) platform::SetAssetsDir(platform::AppDir() + "../assets/");
+}
+
+void PresentFrame() {
+    platform::AppInstance* app = platform::AppInstance::Instance();
+    platform::Window* window = app != nullptr ? app->MainWindow() : nullptr;
+    if (window == nullptr) return;
+    window->GetCanvas().Flush();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) {
+        platform::gl::Finish();
+    } else {
+        SDL_GL_SwapWindow(static_cast<SDL_Window*>(window->SdlWindow()));
+    }
 }
 
 int RunBenchmarks(int argc, char** argv) {

@@ -8,6 +8,13 @@ namespace benchsupport {
 // a folder (a benchmark sits one folder below the build folder's assets link).
 void SetUpHeadless();
 
+// Ends a frame drawn into the main window as a player gets it: the batches
+// are sent and the frame is swapped onto the display (a real or virtual X
+// display), which waits until it is drawn; with the offscreen driver, where
+// swapped frames would queue up in the driver without bound, glFinish waits
+// for it instead. Nothing without a main window.
+void PresentFrame();
+
 // Google Benchmark's main: runs the benchmarks the command line selects;
 // 1 on an argument it does not know.
 int RunBenchmarks(int argc, char** argv);

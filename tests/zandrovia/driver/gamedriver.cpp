@@ -497,7 +497,7 @@ long GameDriver::ResidentKb() { return StatusKb("VmRSS"); }
 
 long GameDriver::PeakResidentKb() { return StatusKb("VmHWM"); }
 
-std::shared_ptr<platform::Pixmap> GameDriver::Render() {
+std::shared_ptr<platform::Pixmap> GameDriver::Render(int* drawCalls) {
     if (!AppWindow || !GameScreen) return nullptr;
     const int width = AppWindow->Width(), height = AppWindow->Height();
     auto image = std::make_shared<platform::Image>(width, height, 0);
@@ -505,6 +505,7 @@ std::shared_ptr<platform::Pixmap> GameDriver::Render() {
     canvas.Clear(AppWindow->ClearColor());
     GameScreen->OnRender(canvas);
     canvas.Flush();
+    if (drawCalls) *drawCalls = canvas.DrawCalls();
     return canvas.CopyPixmap({0, 0, width, height});
 }
 

@@ -155,8 +155,9 @@ public:
     static long PeakResidentKb();
 
     // The Game screen drawn once into an offscreen image of the window's
-    // size, without updating; the pixels are read back.
-    std::shared_ptr<platform::Pixmap> Render();
+    // size, without updating; the pixels are read back. drawCalls, when
+    // given, receives the draw calls the picture took.
+    std::shared_ptr<platform::Pixmap> Render(int* drawCalls = nullptr);
     // Render saved as a PNG; false when it could not be written.
     bool Screenshot(const std::string& path);
     // Draw calls of the window's last frame.
