@@ -94,7 +94,7 @@ void TimedFrame(gamedriver::GameDriver& game, Span& span, Bosses& seen) {
     TopUpShips(seen);
     const double start = ThreadCpuMs();
     game.Frame();
-    benchsupport::PresentFrame();
+    benchsupport::FinishFrame();
     span.Add(ThreadCpuMs() - start);
 }
 

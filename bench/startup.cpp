@@ -56,7 +56,7 @@ FrameTime RunFrame(platform::AppInstance& app) {
     const double cpuStart = ThreadCpuMs();
     app.RequestRender();
     app.Step();
-    benchsupport::PresentFrame();
+    benchsupport::FinishFrame();
     return {Ms(Clock::now() - start), ThreadCpuMs() - cpuStart};
 }
 
@@ -199,7 +199,7 @@ void MeasureStartUp() {
     while (Ms(Clock::now() - idleStart) < 10000) {
         app.RequestRender();
         app.Step();
-        benchsupport::PresentFrame();
+        benchsupport::FinishFrame();
         ++idleFrames;
     }
     const double wall = Ms(Clock::now() - idleStart);

@@ -28,11 +28,16 @@ void CollisionMonitor::Update() {
             // A reader that dropped out (disabled, paused, unregistered) ends
             // its own pass; the pass goes on with the next reader.
             if ((paused && reader->Pausable) || !reader->Enabled() || reader->ReaderMonitor_ != this) break;
-            const LayerObjectPtr writer = Writers[WriterIndex_];
-            if ((paused && writer->Pausable) || !writer->Enabled() || writer == reader || writer == reader->Owner) {
+            // Only a writer that is hit is held apart from the list: the
+            // test of every pair changes no list, and a copy per pair would
+            // cost two atomic counts each.
+            const LayerObjectPtr& listed = Writers[WriterIndex_];
+            if ((paused && listed->Pausable) || !listed->Enabled() || listed == reader || listed == reader->Owner) {
                 continue;
             }
-            if (reader->CollisionMethod(writer)) reader->OnCollision(writer);
+            if (!reader->CollisionMethod(listed)) continue;
+            const LayerObjectPtr writer = listed;
+            reader->OnCollision(writer);
         }
     }
     ReaderIndex_ = outerReader;

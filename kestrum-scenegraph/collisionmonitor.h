@@ -5,9 +5,10 @@
 // pausable objects are skipped.
 //
 // Objects join and leave the lists only through LayerObject::CollisionRead
-// and CollisionWrite. Handlers may register, unregister, remove and create
-// objects during the pass: an object that leaves a list at or before the
-// pass's position in it moves the position back with it, so the pass goes on
+// and CollisionWrite. A CollisionMethod only tests: it must not change the
+// lists. Handlers (OnCollision and what it calls) may register, unregister,
+// remove and create objects during the pass: an object that leaves a list at
+// or before the pass's position in it moves the position back with it, so the pass goes on
 // with the object that came next, and no pair is skipped or tested twice.
 #pragma once
 

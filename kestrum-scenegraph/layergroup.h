@@ -37,6 +37,10 @@ public:
     float GetContentWidth() const;
     float GetContentHeight() const;
 
+protected:
+    // A group of the kind (LayerObject::Kind).
+    explicit LayerGroup(int kind) : LayerObject(kind) {}
+
 private:
     // Each enabled, visible member's Draw, in order.
     void DrawMembers_(platform::Canvas& canvas);

@@ -49,6 +49,10 @@ public:
     float Height() const override;
     void Draw(platform::Canvas& canvas) override;
 
+protected:
+    // A line of the kind (LayerObject::Kind).
+    explicit LayerLine(int kind) : LayerObject(kind) {}
+
 private:
     ImageArray Images_;
     platform::Vec2f Location2_{0, 0};

@@ -20,6 +20,8 @@ using platform::Vec2f;
 
 LayerObject::LayerObject() = default;
 
+LayerObject::LayerObject(int kind) : Kind_(kind) {}
+
 // --- Placement --------------------------------------------------------------
 
 void LayerObject::UpdateLocation_() {

@@ -16,6 +16,13 @@
 // Hooks: OnUpdate, OnCollision and OnOutro may remove any object, this one
 // included, from its layer, group or collision list; the passes that call
 // them walk by index and tolerate it.
+//
+// Kinds: the program treats its objects by kind (which shots hit which
+// actors, what a collision does) many times a frame. An object carries its
+// kind as a small number that the program defines and each of its classes
+// hands to its base at construction; the scene graph gives the numbers no
+// meaning and makes every object of its own classes kind 0. Reading it costs
+// no search through the object's classes.
 #pragma once
 
 #include <memory>
@@ -43,6 +50,9 @@ class LayerObject : public framework::Task {
 public:
     LayerObject();
     ~LayerObject() override = default;
+
+    // The kind given at construction; 0 when none was.
+    int Kind() const { return Kind_; }
 
     // Plain fields, read and written directly.
     int BlendMode = 2;
@@ -107,8 +117,14 @@ public:
     virtual std::shared_ptr<LayerObject> GetObject(const std::string& name);
     // The base draws only the debug overlays.
     virtual void Draw(platform::Canvas& canvas);
-    // Default: the axis-aligned boxes (scaled sizes truncated), centred on
-    // the positions, overlap; touching boxes do not.
+    // The texture that Draw takes its pixels from, for draw-order hooks
+    // (ISorter) that put the drawing of one texture together so that it
+    // batches; null for objects that draw from no single texture (the base).
+    virtual const platform::Texture* BatchTexture() const { return nullptr; }
+    // Called by the collision monitor on a reader with each writer; only a
+    // test, which must not join or leave the collision lists. Default: the
+    // axis-aligned boxes (scaled sizes truncated), centred on the positions,
+    // overlap; touching boxes do not.
     virtual bool CollisionMethod(const std::shared_ptr<LayerObject>& other);
 
     float Alpha() const { return Color.a; }
@@ -211,6 +227,10 @@ public:
     ObjectList* Cell() const { return Cell_; }
 
 protected:
+    // An object of the kind, for the program's classes (through the
+    // constructors of the same form of the classes between).
+    explicit LayerObject(int kind);
+
     // This object as a shared reference; null when nothing owns it.
     std::shared_ptr<LayerObject> Self_() { return std::static_pointer_cast<LayerObject>(weak_from_this().lock()); }
     // Debug overlay drawn by Draw for a selected object.
@@ -230,6 +250,7 @@ private:
     bool MouseFlag_(int which, int button) const;
     void Register_(bool on, bool reader);
 
+    int Kind_ = 0;
     // Back-references and placement state; the owners keep them in step.
     ObjectList* Cell_ = nullptr;
     CollisionMonitor* ReaderMonitor_ = nullptr;
@@ -257,7 +278,8 @@ private:
 // Visible, Width and Z as values and shared references, and a copy of the
 // Properties lines. Returns target; null (copying nothing) when either is
 // null. The target's placement (layer, cell, group) is left as it was: a
-// copied back-reference would name a cell that does not hold the target.
+// copied back-reference would name a cell that does not hold the target. So
+// is its kind, which belongs to its class.
 std::shared_ptr<LayerObject> CopyLayerObject(const std::shared_ptr<LayerObject>& source,
                                              const std::shared_ptr<LayerObject>& target);
 

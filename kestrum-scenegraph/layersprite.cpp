@@ -49,6 +49,11 @@ void LayerSprite::Image(const platform::ImagePtr& image) { SetSingleImage(Images
 
 platform::ImagePtr LayerSprite::Image() const { return framework::NullImage(FrameImage(Images_, Frame)); }
 
+const platform::Texture* LayerSprite::BatchTexture() const {
+    const platform::ImagePtr image = Image();
+    return image ? image->GetTexture().get() : nullptr;
+}
+
 float LayerSprite::Width() const {
     const platform::ImagePtr image = Image();
     return image ? static_cast<float>(image->Width()) : 0.0f;

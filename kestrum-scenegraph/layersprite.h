@@ -67,8 +67,13 @@ public:
     float Height() const override;
     void OnUpdate() override;
     void Draw(platform::Canvas& canvas) override;
+    // The texture of the current image.
+    const platform::Texture* BatchTexture() const override;
 
 protected:
+    // A sprite of the kind (LayerObject::Kind).
+    explicit LayerSprite(int kind) : LayerObject(kind) {}
+
     // The image, light or overlays by DrawMode.
     void DrawSprite_(platform::Canvas& canvas);
 

@@ -98,8 +98,12 @@ void Canvas::AddQuad(const std::shared_ptr<Texture>& texture, BatchState state, 
                      const Vec2f uv[4], platform::Color color) {
     state.texture = texture.get();
     const float a = std::clamp(color.a, 0.0f, 1.0f);
-    const std::uint8_t r = Channel(color.r * a), g = Channel(color.g * a), b = Channel(color.b * a),
-                       alpha = Channel(a);
+    const std::uint8_t r = Channel(color.r * a), g = Channel(color.g * a), b = Channel(color.b * a);
+    std::uint8_t alpha = Channel(a);
+    if (state.blend == BlendMode::AdditiveKeepAlpha) {
+        state.blend = BlendMode::Alpha;
+        alpha = 0;
+    }
     Vertex* v = renderer_->Reserve(state, texture, 1);
     for (int k = 0; k < 4; ++k) v[k] = {corners[k].x, corners[k].y, uv[k].x, uv[k].y, r, g, b, alpha};
 }

@@ -1,16 +1,21 @@
 // Operating-system services: external programs, the browser and the locale.
-// Programs are started with an argument vector (posix_spawn, or fork and
-// execve for the browser's opener), never through a shell, so no character
-// of an argument is ever interpreted. On Windows, where a program receives
-// one command line, the line is quoted so that the program's C runtime splits
-// it back into exactly those arguments, and no command interpreter runs it.
+// Programs are started with an argument vector (posix_spawn, fork and
+// execve for the browser's opener, a vfork-like clone and execve for the
+// piped programs), never through a shell, so no character of an argument is
+// ever interpreted. On Windows, where a program receives one command line,
+// the line is quoted so that the program's C runtime splits it back into
+// exactly those arguments, and no command interpreter runs it.
 #include "platform/system.h"
 
 #ifdef _WIN32
 #include "platform/winapi.h"
 #else
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -62,6 +68,51 @@ std::string CommandLine(std::string_view program, const std::vector<std::string>
     return line;
 }
 
+PipedProgram::PipedProgram() = default;
+
+PipedProgram::~PipedProgram() { Stop(); }
+
+bool PipedProgram::Start(const std::string& program, const std::vector<std::string>& args, int timeLimitMs,
+                         std::size_t outputLimit) {
+    Stop();
+    output_.clear();
+    exitCode_ = -1;
+    outputLimit_ = outputLimit;
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeLimitMs, 0));
+    state_ = Launch_(RealPath(program), args) ? State::Running : State::NotStarted;
+    return Running();
+}
+
+bool PipedProgram::Poll() {
+    if (!Running()) return false;
+    Read_();
+    std::optional<int> code;
+    if (output_.size() <= outputLimit_) {
+        code = Ended_();
+        // What it wrote before it ended is all in the pipe by now.
+        if (code) Read_();
+    }
+    if (output_.size() > outputLimit_) {
+        output_.resize(outputLimit_);
+        End_(State::TooLong);
+    } else if (code) {
+        exitCode_ = *code;
+        End_(State::Exited);
+    } else if (std::chrono::steady_clock::now() >= deadline_) {
+        End_(State::TimedOut);
+    }
+    return Running();
+}
+
+void PipedProgram::Stop() {
+    if (Running()) End_(State::Stopped);
+}
+
+void PipedProgram::End_(State state) {
+    Close_();
+    state_ = state;
+}
+
 #ifdef _WIN32
 
 int RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& outputPath) {
@@ -77,6 +128,81 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
     const std::optional<int> code = win::WaitProcess(process, INFINITE);
     ::CloseHandle(process);
     return code.value_or(-1);
+}
+
+std::string ProgramFileName(std::string_view name) { return std::string(name) + ".exe"; }
+
+bool IsProgramFile(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesW(win::Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+struct PipedProgram::Handles_ {
+    Handles_() = default;
+    ~Handles_() {
+        for (const HANDLE handle : {output, process, job}) {
+            if (handle != nullptr) ::CloseHandle(handle);
+        }
+    }
+    Handles_(const Handles_&) = delete;
+    Handles_& operator=(const Handles_&) = delete;
+
+    HANDLE process = nullptr;
+    // The read end of its output pipe.
+    HANDLE output = nullptr;
+    // Its job, which ends it (and whatever it started) when closed.
+    HANDLE job = nullptr;
+    bool ended = false;
+};
+
+bool PipedProgram::Launch_(const std::string& program, const std::vector<std::string>& args) {
+    auto handles = std::make_unique<Handles_>();
+    handles->job = ::CreateJobObjectW(nullptr, nullptr);
+    if (handles->job == nullptr) return false;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    HANDLE write = nullptr;
+    if (!::SetInformationJobObject(handles->job, JobObjectExtendedLimitInformation, &limits, sizeof limits) ||
+        !::CreatePipe(&handles->output, &write, nullptr, 0)) {
+        return false;
+    }
+    const HANDLE input =
+        ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    handles->process =
+        win::StartProcess(program, args, input == INVALID_HANDLE_VALUE ? nullptr : input, write, handles->job);
+    // The child has its own copies; the pipe ends when the child's copy closes.
+    ::CloseHandle(write);
+    if (input != INVALID_HANDLE_VALUE) ::CloseHandle(input);
+    if (handles->process == nullptr) return false;
+    processId_ = ::GetProcessId(handles->process);
+    handles_ = std::move(handles);
+    return true;
+}
+
+void PipedProgram::Read_() {
+    char buffer[16384];
+    while (output_.size() <= outputLimit_) {
+        // A read only of what is there: ReadFile would wait for more.
+        DWORD available = 0;
+        if (!::PeekNamedPipe(handles_->output, nullptr, 0, nullptr, &available, nullptr) || available == 0) return;
+        const std::size_t room = std::min({sizeof buffer, outputLimit_ + 1 - output_.size(),
+                                           static_cast<std::size_t>(available)});
+        DWORD got = 0;
+        if (!::ReadFile(handles_->output, buffer, static_cast<DWORD>(room), &got, nullptr) || got == 0) return;
+        output_.append(buffer, got);
+    }
+}
+
+std::optional<int> PipedProgram::Ended_() {
+    const std::optional<int> code = win::WaitProcess(handles_->process, 0);
+    if (code) handles_->ended = true;
+    return code;
+}
+
+void PipedProgram::Close_() {
+    if (!handles_) return;
+    if (handles_->process != nullptr && !handles_->ended) win::KillProcess(handles_->process);
+    handles_.reset();
 }
 
 bool OpenUrl(const std::string& url) {
@@ -128,6 +254,13 @@ std::string LocaleName() {
 
 namespace {
 
+// A child's exit code from its wait status; 128 + the signal when a signal ended it.
+int ExitCodeOf(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
 // Starts program (looked up on PATH when it holds no slash) with args; the
 // child's standard output goes to outputPath when that is set. Returns the
 // child's id, or -1 when it could not be started.
@@ -158,11 +291,8 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
 // The path of a program as the system would find it on PATH (a name with a
 // slash as it is); "" when there is no such executable file.
 std::string FindProgram(const std::string& name) {
-    const auto executable = [](const std::string& path) {
-        struct stat status {};
-        return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), X_OK) == 0;
-    };
-    if (name.find('/') != std::string::npos) return executable(name) ? name : "";
+    if (name.empty()) return "";
+    if (name.find('/') != std::string::npos) return IsProgramFile(name) ? name : "";
     const char* variable = std::getenv("PATH");
     const std::string path = variable != nullptr ? variable : "/usr/local/bin:/usr/bin:/bin";
     std::size_t start = 0;
@@ -170,7 +300,7 @@ std::string FindProgram(const std::string& name) {
         const std::size_t end = std::min(path.find(':', start), path.size());
         const std::string dir = end > start ? path.substr(start, end - start) : ".";
         const std::string candidate = dir + "/" + name;
-        if (executable(candidate)) return candidate;
+        if (IsProgramFile(candidate)) return candidate;
         start = end + 1;
     }
     return "";
@@ -182,9 +312,80 @@ int Wait(pid_t pid) {
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return -1;
     }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+    return ExitCodeOf(status);
+}
+
+// A file descriptor, closed with the object.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { Reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int Get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
+    void Reset(int fd = -1) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    // Moves the descriptor to a number above the standard ones, close-on-exec,
+    // so that the child's dup2 onto 0 or 1 can never meet it there. False when that fails.
+    bool AboveStandard() {
+        if (fd_ > STDERR_FILENO) return true;
+        if (fd_ < 0) return false;
+        const int moved = ::fcntl(fd_, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        Reset(moved);
+        return moved >= 0;
+    }
+
+private:
+    int fd_;
+};
+
+// What the child of a piped program needs between its start and its exec,
+// all made before the start.
+struct ChildSetup {
+    const char* path;
+    char* const* argv;
+    int input;
+    int output;
+    pid_t parent;
+    int maxFd;
+    // The errno of the step that failed; 0 when the exec was reached.
+    int error = 0;
+};
+
+// Ends the child after a failed step, which it reports to the caller.
+[[noreturn]] void FailChild(ChildSetup& setup) {
+    setup.error = errno != 0 ? errno : ECHILD;
+    ::_exit(127);
+}
+
+// The child of a piped program, from its start to its exec. It shares the
+// caller's memory (as a vfork child does) while the caller's thread waits:
+// only system calls, no allocation, nothing that another thread of the
+// caller may hold a lock of.
+int RunChild(void* data) {
+    ChildSetup& setup = *static_cast<ChildSetup*>(data);
+    // Killed when the thread that started it ends. The caller may have died
+    // before the signal was set: its orphan then has another parent.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != setup.parent) FailChild(setup);
+    // Default dispositions (a handler of the caller must not run here, and
+    // an ignored signal would stay ignored across exec), then nothing blocked.
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) ::sigaction(signal, &defaults, nullptr);
+    if (::dup2(setup.input, STDIN_FILENO) < 0 || ::dup2(setup.output, STDOUT_FILENO) < 0) FailChild(setup);
+    // No other file of the caller comes along, whatever its flags.
+    if (::close_range(3, ~0U, 0) != 0) {
+        for (int fd = 3; fd < setup.maxFd; ++fd) ::close(fd);
+    }
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(setup.path, setup.argv, environ);
+    FailChild(setup);
 }
 
 }  // namespace
@@ -192,6 +393,98 @@ int Wait(pid_t pid) {
 int RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& outputPath) {
     const pid_t pid = Spawn(RealPath(program), args, outputPath.empty() ? outputPath : RealPath(outputPath));
     return pid < 0 ? -1 : Wait(pid);
+}
+
+std::string ProgramFileName(std::string_view name) { return std::string(name); }
+
+bool IsProgramFile(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+struct PipedProgram::Handles_ {
+    // The child until it is reaped, then -1.
+    pid_t pid = -1;
+    // The read end of its output pipe, non-blocking.
+    Descriptor output;
+};
+
+bool PipedProgram::Launch_(const std::string& program, const std::vector<std::string>& args) {
+    // Found before the start: the child may not search (execvp allocates).
+    const std::string path = FindProgram(program);
+    if (path.empty()) return false;
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 2);
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    // Every descriptor made here is close-on-exec from the start, so a
+    // program that another thread starts meanwhile does not inherit it.
+    Descriptor input(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+    Descriptor outputRead(ends[0]), outputWrite(ends[1]);
+    if (!input.AboveStandard() || !outputWrite.AboveStandard()) return false;
+    const long openMax = ::sysconf(_SC_OPEN_MAX);
+    ChildSetup setup{path.c_str(), argv.data(), input.Get(), outputWrite.Get(), ::getpid(),
+                     openMax > 0 && openMax < 65536 ? static_cast<int>(openMax) : 65536};
+    // The child runs on a stack of its own in the caller's memory, and this
+    // thread waits until it has called exec or ended (CLONE_VFORK): a fork
+    // would copy the tables of the game's large memory and then every page
+    // the game writes until the exec, a hitch of tens of milliseconds.
+    std::vector<char> stack(64 * 1024);
+    // No signal handler of the caller may run in the child before it has
+    // put the dispositions back to their defaults.
+    sigset_t all, previous;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    const pid_t pid = ::clone(RunChild, stack.data() + stack.size(), CLONE_VM | CLONE_VFORK | SIGCHLD, &setup);
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (pid < 0) return false;
+    if (setup.error != 0 || ::fcntl(outputRead.Get(), F_SETFL, O_NONBLOCK) != 0) {
+        // Ended already, or killed here before it does anything.
+        ::kill(pid, SIGKILL);
+        Wait(pid);
+        return false;
+    }
+    handles_ = std::make_unique<Handles_>();
+    handles_->pid = pid;
+    handles_->output.Reset(outputRead.Release());
+    processId_ = pid;
+    return true;
+}
+
+void PipedProgram::Read_() {
+    char buffer[16384];
+    while (output_.size() <= outputLimit_) {
+        const std::size_t room = std::min(sizeof buffer, outputLimit_ + 1 - output_.size());
+        const ssize_t got = ::read(handles_->output.Get(), buffer, room);
+        if (got > 0) {
+            output_.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            // The end of the output, or nothing more for now.
+            return;
+        }
+    }
+}
+
+std::optional<int> PipedProgram::Ended_() {
+    int status = 0;
+    const pid_t done = ::waitpid(handles_->pid, &status, WNOHANG);
+    if (done == 0 || (done < 0 && errno == EINTR)) return std::nullopt;
+    handles_->pid = -1;
+    // Reaped by someone else (the caller ignores SIGCHLD): ended, code unknown.
+    return done < 0 ? -1 : ExitCodeOf(status);
+}
+
+void PipedProgram::Close_() {
+    if (!handles_) return;
+    if (handles_->pid > 0) {
+        ::kill(handles_->pid, SIGKILL);
+        Wait(handles_->pid);
+    }
+    handles_.reset();
 }
 
 bool OpenUrl(const std::string& url) {

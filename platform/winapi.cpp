@@ -52,7 +52,7 @@ HANDLE Inheritable(HANDLE handle) {
 }  // namespace
 
 HANDLE StartProcess(const std::string& program, const std::vector<std::string>& args, HANDLE input,
-                    HANDLE output) {
+                    HANDLE output, HANDLE job) {
     if (program.empty()) return nullptr;
     std::string name = program;
     for (char& c : name) {
@@ -71,13 +71,23 @@ HANDLE StartProcess(const std::string& program, const std::vector<std::string>& 
     PROCESS_INFORMATION info{};
     // The first word of the line names the program: no application name is
     // given, so the system searches for it as described above.
-    const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                                          CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup,
-                                          &info);
+    const DWORD flags = CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | (job != nullptr ? CREATE_SUSPENDED : 0);
+    const BOOL started =
+        ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup, &info);
     for (const HANDLE handle : handles) {
         if (handle != nullptr) ::CloseHandle(handle);
     }
     if (!started) return nullptr;
+    if (job != nullptr) {
+        // Suspended until it is in the job: it cannot start anything outside it.
+        if (!::AssignProcessToJobObject(job, info.hProcess)) {
+            ::TerminateProcess(info.hProcess, 1);
+            ::CloseHandle(info.hThread);
+            ::CloseHandle(info.hProcess);
+            return nullptr;
+        }
+        ::ResumeThread(info.hThread);
+    }
     ::CloseHandle(info.hThread);
     return info.hProcess;
 }

@@ -40,10 +40,11 @@ std::optional<std::string> Environment(const wchar_t* name);
 // does (the executable's folder first, then the system folders and PATH;
 // ".exe" is added when it has no extension). The child's standard input and
 // output are the handles given, or the caller's own for nullptr; its error
-// output is the caller's. The process handle (the caller closes it), or
-// nullptr when the program could not be started.
+// output is the caller's. With a job, the process is put into it before it
+// runs (so whatever it starts is in the job too). The process handle (the
+// caller closes it), or nullptr when the program could not be started.
 HANDLE StartProcess(const std::string& program, const std::vector<std::string>& args, HANDLE input,
-                    HANDLE output);
+                    HANDLE output, HANDLE job = nullptr);
 // Waits at most ms (INFINITE: for good) for the process to end: its exit
 // code, or nullopt while it still runs.
 std::optional<int> WaitProcess(HANDLE process, DWORD ms);

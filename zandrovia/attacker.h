@@ -14,7 +14,7 @@
 // Attackers are collision writers and count for CountAttackers from the
 // moment they are built, also while they still wait for their start.
 //
-// Depends on ghostedsprite.h, spark.h and the game's globals.
+// Depends on objectkind.h, ghostedsprite.h, spark.h and the game's globals.
 #pragma once
 
 #include <memory>
@@ -22,6 +22,7 @@
 #include "kestrum-scenegraph/objectlist.h"
 #include "platform/types.h"
 #include "zandrovia/ghostedsprite.h"
+#include "zandrovia/objectkind.h"
 #include "zandrovia/spark.h"
 
 class Attacker : public GhostedSprite {
@@ -47,7 +48,7 @@ public:
     // Fires aimed shots.
     bool Armed = false;
 
-    Attacker() = default;
+    Attacker() : GhostedSprite(KindValue(ObjectKind::Attacker)) {}
     // An attacker in the layer and its task manager with its frame sets and
     // a score record of the energy and points; a collision writer with an
     // unlit purple spark. It is not placed.

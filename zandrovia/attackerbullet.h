@@ -7,13 +7,14 @@
 // (with a puff of dust) or when a ship destroys it (OnOutro, then Remove).
 // Shots are collision writers: the player's ships test against them.
 //
-// Depends on gamesprite.h and the game's globals.
+// Depends on objectkind.h, gamesprite.h and the game's globals.
 #pragma once
 
 #include <memory>
 
 #include "platform/types.h"
 #include "zandrovia/gamesprite.h"
+#include "zandrovia/objectkind.h"
 
 class AttackerBullet : public GameSprite {
 public:
@@ -21,7 +22,7 @@ public:
     // The shot's slot in AttackerBulletPool.
     int PoolIndex = 0;
 
-    AttackerBullet() = default;
+    AttackerBullet() : GameSprite(KindValue(ObjectKind::AttackerBullet)) {}
     void InitFields();
     // Empties AttackerBulletPool and fills it with count shots in the layer and its task
     // manager, each with a new score record, a collision writer, tattooed and disabled.

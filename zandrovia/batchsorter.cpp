@@ -2,33 +2,21 @@
 #include "zandrovia/batchsorter.h"
 
 #include <algorithm>
-
-#include "kestrum-scenegraph/layersprite.h"
-
-namespace {
-
-struct Key {
-    int blend;
-    const void* texture;
-    bool operator<(const Key& o) const { return blend != o.blend ? blend < o.blend : texture < o.texture; }
-};
-
-Key KeyOf(const kestrum::scenegraph::LayerObject& object) {
-    const void* texture = nullptr;
-    if (const auto* sprite = dynamic_cast<const kestrum::scenegraph::LayerSprite*>(&object)) {
-        if (const platform::ImagePtr image = sprite->Image()) texture = image->GetTexture().get();
-    }
-    return {object.BlendMode, texture};
-}
-
-}  // namespace
+#include <functional>
 
 void BatchSorter::Sort(kestrum::scenegraph::ObjectList& list) {
     auto& items = list.Data();
     const auto floating =
         std::find_if(items.begin(), items.end(), [](const kestrum::scenegraph::LayerObjectPtr& o) { return o->Floating; });
-    std::stable_sort(items.begin(), floating,
-                     [](const kestrum::scenegraph::LayerObjectPtr& a, const kestrum::scenegraph::LayerObjectPtr& b) {
-                         return KeyOf(*a) < KeyOf(*b);
-                     });
+    keyed_.clear();
+    for (auto item = items.begin(); item != floating; ++item) {
+        keyed_.push_back({(*item)->BlendMode, (*item)->BatchTexture(), std::move(*item)});
+    }
+    std::stable_sort(keyed_.begin(), keyed_.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.blend != b.blend) return a.blend < b.blend;
+        return std::less<const platform::Texture*>()(a.texture, b.texture);
+    });
+    auto item = items.begin();
+    for (Keyed& keyed : keyed_) *item++ = std::move(keyed.object);
+    keyed_.clear();
 }

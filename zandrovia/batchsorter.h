@@ -10,12 +10,28 @@
 // (smoke, dust) only sprites of different images may swap which covers
 // which. The game gives it to BulletsLayer and EffectsLayer.
 //
-// Depends on kestrum-scenegraph (ISorter, LayerSprite).
+// Each object's key (its blend mode and LayerObject::BatchTexture) is read
+// once per sort, not in every comparison.
+//
+// Depends on kestrum-scenegraph (ISorter, LayerObject).
 #pragma once
+
+#include <vector>
 
 #include "kestrum-scenegraph/layer.h"
 
 class BatchSorter : public kestrum::scenegraph::ISorter {
 public:
     void Sort(kestrum::scenegraph::ObjectList& list) override;
+
+private:
+    struct Keyed {
+        int blend;
+        // Ordered by address: only that equal textures come together matters.
+        const platform::Texture* texture;
+        kestrum::scenegraph::LayerObjectPtr object;
+    };
+    // The objects being sorted with their keys; kept between sorts so that
+    // a frame allocates nothing.
+    std::vector<Keyed> keyed_;
 };

@@ -3,6 +3,8 @@
 #include "zandrovia/creditbox.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "kestrum-framework/contentmanager.h"
@@ -21,6 +23,12 @@ namespace {
 
 constexpr int kTitleSize = 16;
 constexpr int kTextSize = 21;
+// The space between the box's edge and its rows, and between the columns of a row.
+constexpr float kMargin = 8;
+// The hall of fame shows the entries up to this rank: a rank of three digits
+// would not fit the rank column, and a service that answers with thousands
+// of entries would make thousands of labels.
+constexpr int kMostRanks = 99;
 
 platform::Color TitleBlue() { return kestrum::framework::ColorFromBytes(60, 154, 238, 255); }
 
@@ -60,6 +68,25 @@ void PrintLine(const std::string& line) {
     std::fflush(stdout);
 }
 
+// The longest start of the text, cut between characters, that is at most
+// width wide in the font.
+std::string CutToWidth(const platform::Font& font, const std::string& text, float width) {
+    if (font.TextWidth(text) <= width) return text;
+    const std::u32string characters = platform::ToUtf32(text);
+    // The first low characters fit, the first high ones do not.
+    std::size_t low = 0;
+    std::size_t high = characters.size();
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (font.TextWidth(platform::FromUtf32(characters.substr(0, middle))) <= width) {
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    return platform::FromUtf32(characters.substr(0, low));
+}
+
 }  // namespace
 
 CreditBox::CreditBox(int width, int height) : GuiScrollBox(width, height) {}
@@ -72,6 +99,12 @@ std::shared_ptr<CreditBox> CreditBox::New(const std::shared_ptr<kestrum::gui::Gu
 }
 
 void CreditBox::OnUpdate() {
+    if (HALL_OF_FAME_ENABLED && !HiscoreData.empty()) {
+        // The list fills in where the column stands; the scroll goes on.
+        const float scroll = ScrollY;
+        Init_();
+        ScrollY = scroll;
+    }
     ScrollY += 0.5f;
     if (ScrollY > GetContentHeight()) ScrollY = -Height();
 }
@@ -84,6 +117,34 @@ std::shared_ptr<kestrum::gui::GuiLabel> CreditBox::AddLabel_(const std::string& 
     label->X(Width() * 0.5f);
     label->Y(y);
     return label;
+}
+
+float CreditBox::AddHiscoreRows_(const std::vector<std::string>& entries, float rowY) {
+    const auto font = BoxFont(kTextSize);
+    const float nameX = 1.1f * font->TextWidth("10.") + kMargin;
+    const float scoreRight = Width() - kMargin;
+    int rank = 0;
+    for (const std::string& entry : entries) {
+        if (++rank > kMostRanks) break;
+        const std::vector<std::string> parts = platform::Split(platform::ToUpper(entry), ":");
+        // A skipped entry keeps its rank: the next one does not take it.
+        if (parts.size() < 2 || parts[0].empty() || parts[1].empty()) continue;
+        // The score keeps the row's right end, at most half of the row; the
+        // name what is left before it. Neither runs into the other's column.
+        const std::string score = CutToWidth(*font, parts[0], (scoreRight - nameX) * 0.5f);
+        const float scoreX = scoreRight - font->TextWidth(score);
+        auto number = AddLabel_(std::to_string(rank) + ".", kTextSize, kWhite, rowY);
+        number->HandleX(0);
+        number->X(nameX - number->Width());
+        auto name = AddLabel_(CutToWidth(*font, parts[1], scoreX - kMargin - nameX), kTextSize, kWhite, rowY);
+        name->HandleX(0);
+        name->X(nameX);
+        auto scoreLabel = AddLabel_(score, kTextSize, kWhite, rowY);
+        scoreLabel->HandleX(0);
+        scoreLabel->X(scoreRight - scoreLabel->Width());
+        rowY += scoreLabel->Height();
+    }
+    return rowY;
 }
 
 int CreditBox::HowToPlay_(int titleSize, platform::Color color, int textSize, int y, int gap) {
@@ -116,33 +177,12 @@ void CreditBox::Init_() {
         howToPlayShown = true;
     }
 
-    if (HALL_OF_FAME_ENABLED && !HiscoreData.empty()) {
+    // While the download is on its way the title stands alone.
+    if (HALL_OF_FAME_ENABLED && (!HiscoreData.empty() || HiscoresLoading())) {
         AddLabel_(morvane::locale::Localize("halloffame"), kTitleSize, TitleBlue(), y);
-        float rowY = y + 18.5f;
-        const std::optional<std::vector<std::string>> entries = GetHiscoresFromData(HiscoreData);
-        if (entries) {
-            const float column = 1.1f * BoxFont(kTextSize)->TextWidth("10.");
-            int rank = 0;
-            for (const std::string& entry : *entries) {
-                ++rank;
-                const std::vector<std::string> parts = platform::Split(platform::ToUpper(entry), ":");
-                // A skipped entry keeps its rank: the next one does not take it.
-                if (parts.size() < 2 || parts[0].empty() || parts[1].empty()) continue;
-                auto number = AddLabel_(std::to_string(rank) + ".", kTextSize, kWhite, rowY);
-                number->HandleX(0);
-                number->X(column + 8 - number->Width());
-                auto name = AddLabel_(parts[1], kTextSize, kWhite, rowY);
-                name->HandleX(0);
-                name->X(column + 8);
-                auto score = AddLabel_(parts[0], kTextSize, kWhite, rowY);
-                score->HandleX(0);
-                score->X(Width() - 8 - score->Width());
-                rowY += score->Height();
-            }
-            y = rowY + 37;
-        } else {
-            y += 18.5f + 37;
-        }
+        const std::optional<std::vector<std::string>> entries =
+            HiscoreData.empty() ? std::nullopt : GetHiscoresFromData(HiscoreData);
+        y = entries ? AddHiscoreRows_(*entries, y + 18.5f) + 37 : y + 18.5f + 37;
         HiscoreData.clear();
     }
 

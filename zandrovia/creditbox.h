@@ -1,11 +1,15 @@
 // Zandrovia: the pause menu's scrolling box of how-to-play text, hall of
 // fame and credits.
 //
-// The box is rebuilt (Init_) every time the menu opens, right after the hall
-// of fame was fetched into HiscoreData: the how-to-play text comes first
+// The box is rebuilt (Init_) every time the menu opens, right after the
+// download of the hall of fame was started: the how-to-play text comes first
 // when the player opened the menu during play, else the hall of fame does;
-// the credits close the column. The whole column scrolls up by half a unit
-// per update and starts again from below the box once it has passed.
+// the credits close the column. While the download is on its way the hall
+// of fame is its title alone; the box's first update after the reply came
+// fills the list in, the column scrolling on from where it stands. The list
+// shows the entries up to rank 99, names and scores each cut to its column.
+// The whole column scrolls up by half a unit per update and starts again
+// from below the box once it has passed.
 //
 // Depends on kestrum-gui (GuiScrollBox, GuiLabel, GuiImage), the
 // localization and the score service's reply parser.
@@ -13,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kestrum-gui/guilabel.h"
 #include "kestrum-gui/guiscrollbox.h"
@@ -33,7 +38,7 @@ public:
     // The raw reply of the last hall-of-fame download; emptied once shown.
     std::string HiscoreData;
 
-    // The automatic scroll.
+    // Shows a reply that has come since the last update, then the automatic scroll.
     void OnUpdate() override;
 
 private:
@@ -52,4 +57,6 @@ private:
     // A centred label of TitleFont at size in colour at y.
     std::shared_ptr<kestrum::gui::GuiLabel> AddLabel_(const std::string& text, int size, platform::Color color,
                                                       float y);
+    // The hall-of-fame rows of the entries from rowY down; returns the y below them.
+    float AddHiscoreRows_(const std::vector<std::string>& entries, float rowY);
 };

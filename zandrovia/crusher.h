@@ -11,7 +11,7 @@
 // A level script builds one with New and a start delay; the crusher hands
 // itself to GameScheduler.
 //
-// Depends on kestrum-scenegraph (LayerGroup), gamesprite.h and the game's globals.
+// Depends on objectkind.h, kestrum-scenegraph (LayerGroup), gamesprite.h and the game's globals.
 #pragma once
 
 #include <array>
@@ -19,6 +19,7 @@
 
 #include "kestrum-scenegraph/layergroup.h"
 #include "zandrovia/gamesprite.h"
+#include "zandrovia/objectkind.h"
 
 class Crusher : public kestrum::scenegraph::LayerGroup {
 public:
@@ -29,7 +30,7 @@ public:
     // Countdown of the resting and waiting states, in updates.
     int Timer = 0;
 
-    Crusher() = default;
+    Crusher() : kestrum::scenegraph::LayerGroup(KindValue(ObjectKind::Crusher)) {}
     // A crusher in the layer and its task manager, a collision writer, at a
     // random x wholly below the bottom edge, scheduled to start delay ms from now.
     static std::shared_ptr<Crusher> New(kestrum::scenegraph::Layer* layer, int delay);

@@ -24,6 +24,9 @@ public:
     static std::shared_ptr<GameSprite> New(kestrum::scenegraph::LayerGroup* group,
                                            kestrum::scenegraph::ImageArray images);
 
+    // A sprite of the kind (ObjectKind), for the game's actors.
+    explicit GameSprite(int kind) : LayerSprite(kind) {}
+
     // The image of the current frame; null where it is missing.
     platform::ImagePtr FrameImage() const;
 

@@ -23,6 +23,8 @@ public:
     using ImageArray = kestrum::scenegraph::ImageArray;
 
     GhostedSprite() = default;
+    // A sprite of the kind (ObjectKind), for the game's actors.
+    explicit GhostedSprite(int kind) : LayerObject(kind) {}
     // A sprite joined to the group as a member, with its two frame sets.
     static std::shared_ptr<GhostedSprite> New(kestrum::scenegraph::LayerGroup* group, ImageArray images,
                                               ImageArray ghostImages);

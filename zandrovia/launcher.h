@@ -12,13 +12,14 @@
 // are not scheduled and do not count for CountAttackers. A launcher is a
 // collision writer.
 //
-// Depends on ghostedsprite.h, rocket.h and the game's globals.
+// Depends on objectkind.h, ghostedsprite.h, rocket.h and the game's globals.
 #pragma once
 
 #include <memory>
 
 #include "platform/types.h"
 #include "zandrovia/ghostedsprite.h"
+#include "zandrovia/objectkind.h"
 #include "zandrovia/rocket.h"
 
 class Launcher : public GhostedSprite {
@@ -30,7 +31,7 @@ public:
     // 0 waiting, 1 hatch opening, 2 rocket climbing out, 3 hatch closing.
     int State = 0;
 
-    Launcher() = default;
+    Launcher() : GhostedSprite(KindValue(ObjectKind::Launcher)) {}
     // A launcher in the layer and its task manager whose foot's bottom edge
     // rests on position (the ground point under it), with its rocket on the
     // pad; a score record of LauncherEnergy and LauncherScore, a collision

@@ -170,14 +170,14 @@ namespace {
 
 // The animations in the order the loader's steps load them. The kinds the
 // game layer draws among each other (ships, enemies, tanks, crushers, men
-// and pick-ups, with their flash sets, and the shield and the launcher's
-// foot, two single images) are packed onto the fleet's atlas pages, so that
-// they draw in few batches. The two bosses come on their own and keep a
-// texture per frame, measured here and decoded and uploaded only for the
-// levels they appear in (levels.cpp): a page of theirs would be uploaded
-// whole when one first appears, or held in memory by games that never meet
-// one. A boss is drawn at the scale given (null: 1), which decides whether
-// its frames need mipmaps.
+// and pick-ups, with their flash sets, and the shield, the launcher's foot
+// and the muzzle flashes, single images) are packed onto the fleet's atlas
+// pages, so that they draw in few batches. The two bosses come on their own
+// and keep a texture per frame, measured here and decoded and uploaded only
+// for the levels they appear in (levels.cpp): a page of theirs would be
+// uploaded whole when one first appears, or held in memory by games that
+// never meet one. A boss is drawn at the scale given (null: 1), which
+// decides whether its frames need mipmaps.
 struct Animation {
     const char* path;
     int count;
@@ -187,7 +187,7 @@ struct Animation {
     bool single = false;
     const float* scale = nullptr;
 };
-const Animation animations[19] = {
+const Animation animations[22] = {
     {"asset::sprites/cargo/", 20, &CargoFrames, &CargoGhostFrames, true},
     {"asset::sprites/hunter/", 21, &HunterFrames, &HunterGhostFrames, true},
     {"asset::sprites/player/", 16, &PlayerFrames, &PlayerGhostFrames, true},
@@ -207,6 +207,9 @@ const Animation animations[19] = {
     {"asset::sprites/pickups/powerup/frame.png", 20, &PowerUpPickupFrames, nullptr, true},
     {"asset::sprites/pickups/tracker/frame.png", 20, &TrackerPickupFrames, nullptr, true},
     {"asset::sprites/foot.png", 1, nullptr, nullptr, true, true},
+    {"asset::sprites/spark_blue.png", 1, nullptr, nullptr, true, true},
+    {"asset::sprites/spark_purple.png", 1, nullptr, nullptr, true, true},
+    {"asset::sprites/spark_red.png", 1, nullptr, nullptr, true, true},
 };
 
 // The path of an animation's frames: a path ending in "/" is a folder
@@ -448,19 +451,19 @@ void Loader::OnLoad() {
     if (Step()) PowerUpPickupFrames = frames(16);
     if (Step()) TrackerPickupFrames = frames(17);
     if (DebugPrints && Step()) PrintTime("LOAD MID4 ");
-    if (Step()) {
-        FootImage = image(18);
-        // The last animation of the fleet: its pages are complete.
-        Fleet_->Seal();
-        for (const auto& page : Fleet_->Pages()) PendingUploads.Add(page);
-    }
+    if (Step()) FootImage = image(18);
     if (Step()) LaserRedImage = Queued(LoadImage("asset::sprites/laser_red.png"));
     if (Step()) LaserGreenImage = Queued(LoadImage("asset::sprites/laser_green.png"));
     if (Step()) PlayerBulletImage = Queued(LoadImage("asset::sprites/player_bullet.png"));
     if (Step()) PurpleBulletImage = Queued(LoadImage("asset::sprites/purple_bullet.png"));
-    if (Step()) SparkBlueImage = Queued(LoadImage("asset::sprites/spark_blue.png"));
-    if (Step()) SparkPurpleImage = Queued(LoadImage("asset::sprites/spark_purple.png"));
-    if (Step()) SparkRedImage = Queued(LoadImage("asset::sprites/spark_red.png"));
+    if (Step()) SparkBlueImage = image(19);
+    if (Step()) SparkPurpleImage = image(20);
+    if (Step()) {
+        SparkRedImage = image(21);
+        // The last animation of the fleet: its pages are complete.
+        Fleet_->Seal();
+        for (const auto& page : Fleet_->Pages()) PendingUploads.Add(page);
+    }
     if (Step()) SpiderBulletImage = Queued(LoadImage("asset::sprites/spider_bullet.png"));
     if (Step()) {
         TankBulletImage = Queued(LoadImage("asset::sprites/tank_bullet.png"));

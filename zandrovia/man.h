@@ -5,7 +5,7 @@
 // spin in opposite directions (ManSpinSign, player.h). He is a collision
 // writer without a score record: shots pass through him.
 //
-// Depends on gamesprite.h and the game's globals.
+// Depends on objectkind.h, gamesprite.h and the game's globals.
 #pragma once
 
 #include <memory>
@@ -13,13 +13,14 @@
 #include "kestrum-scenegraph/objectlist.h"
 #include "platform/types.h"
 #include "zandrovia/gamesprite.h"
+#include "zandrovia/objectkind.h"
 
 class Man : public GameSprite {
 public:
     // Animation frames advanced per update; positive or negative.
     float SpinStep = 0;
 
-    Man() = default;
+    Man() : GameSprite(KindValue(ObjectKind::Man)) {}
     // A man in the layer and its task manager at the position, showing the frames.
     static std::shared_ptr<Man> New(kestrum::scenegraph::Layer* layer, kestrum::scenegraph::ImageArray frames,
                                     platform::Vec2f position);

@@ -7,7 +7,7 @@
 // SHIELD or LASER (PickupKindOf); POWER UP and TRACKER glow. It is a
 // collision writer without a score record: shots pass through it.
 //
-// Depends on gamesprite.h, kestrum-scenegraph (LayerGroup) and the game's globals.
+// Depends on objectkind.h, gamesprite.h, kestrum-scenegraph (LayerGroup) and the game's globals.
 #pragma once
 
 #include <memory>
@@ -17,6 +17,7 @@
 #include "kestrum-scenegraph/objectlist.h"
 #include "platform/types.h"
 #include "zandrovia/gamesprite.h"
+#include "zandrovia/objectkind.h"
 
 // The five kinds of pick-up, in the order of their voices' names.
 enum class PickupKind { None, PowerUp, Tracker, Nuke, Shield, Laser };
@@ -35,7 +36,7 @@ public:
     // The additive glow of POWER UP and TRACKER; null for the others.
     std::shared_ptr<GameSprite> Glow;
 
-    Pickup() = default;
+    Pickup() : kestrum::scenegraph::LayerGroup(KindValue(ObjectKind::Pickup)) {}
     // A pick-up in the layer and its task manager at the position.
     static std::shared_ptr<Pickup> New(kestrum::scenegraph::Layer* layer, kestrum::scenegraph::ImageArray frames,
                                        platform::Vec2f position);

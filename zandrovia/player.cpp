@@ -11,7 +11,6 @@
 #include "kestrum-gui/guilayer.h"
 #include "kestrum-scenegraph/camera.h"
 #include "kestrum-scenegraph/layer.h"
-#include "kestrum-scenegraph/layerline.h"
 #include "kestrum-scenegraph/scoresystem.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -22,6 +21,7 @@
 #include "zandrovia/pickup.h"
 #include "zandrovia/playerbullet.h"
 #include "zandrovia/pooledemitter.h"
+#include "zandrovia/saucerlaser.h"
 #include "zandrovia/screenshake.h"
 #include "zandrovia/scoremessage.h"
 #include "zandrovia/taskscheduler.h"
@@ -99,13 +99,13 @@ void Player::OnUpdate() {
     }
     ShieldUpdate_();
 
-    // A click on this ship makes it current; a drag starts from here.
-    if (MousePressed && GameCamera && !IsCurrent_() &&
-        PointInside(GameCamera.get(), static_cast<float>(platform::Mouse().X()),
-                    static_cast<float>(platform::Mouse().Y()))) {
+    // A click on this ship, where the frame on screen showed it, makes it
+    // current; a drag starts from here.
+    if (MousePressed && CameraShake && !IsCurrent_() &&
+        CameraShake->PointOnShownFrame(*this, platform::Vec2f(platform::Mouse().Location()))) {
         CurrentPlayer = self;
         PendingPlayer = self;
-        SwipeLast = GameCamera->GetMouseLocation(GameLayer.get());
+        SwipeLast = CameraShake->SteadyMouseLocation(GameLayer.get());
     }
 
     Location(Location() + Velocity);
@@ -283,10 +283,9 @@ bool Player::CollisionMethod(const std::shared_ptr<LayerObject>& other) {
                                                     other->Y(), TruncToInt(other->Width() - 32),
                                                     TruncToInt(other->Height()), true);
         case ObjectKind::SaucerLaser: {
-            const auto* beam = dynamic_cast<const kestrum::scenegraph::LayerLine*>(other.get());
-            if (!beam) return false;
-            return kestrum::framework::CircleSegmentOverlap(X(), Y(), std::min(Width(), Height()) / 2, beam->X(),
-                                                            beam->Y(), beam->X2(), beam->Y2());
+            const auto& beam = static_cast<const SaucerLaser&>(*other);
+            return kestrum::framework::CircleSegmentOverlap(X(), Y(), std::min(Width(), Height()) / 2, beam.X(),
+                                                            beam.Y(), beam.X2(), beam.Y2());
         }
         default: break;
     }

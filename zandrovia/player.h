@@ -14,7 +14,7 @@
 // muzzle flashes. It is a collision reader: OnCollision reacts to each kind
 // of writer it touches.
 //
-// Depends on kestrum-scenegraph (LayerGroup), the game's actors and globals.
+// Depends on objectkind.h, kestrum-scenegraph (LayerGroup), the game's actors and globals.
 #pragma once
 
 #include <memory>
@@ -23,6 +23,7 @@
 #include "platform/types.h"
 #include "zandrovia/gamesprite.h"
 #include "zandrovia/ghostedsprite.h"
+#include "zandrovia/objectkind.h"
 #include "zandrovia/spark.h"
 
 class Pickup;
@@ -54,7 +55,7 @@ public:
     // Motion per update.
     platform::Vec2f Velocity{0, 0};
 
-    Player() = default;
+    Player() : kestrum::scenegraph::LayerGroup(KindValue(ObjectKind::Player)) {}
     // A ship in the layer and its task manager on the position. The first
     // ship built while there is no current ship becomes the current one.
     static std::shared_ptr<Player> New(kestrum::scenegraph::Layer* layer, platform::Vec2i position);

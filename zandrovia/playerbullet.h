@@ -10,13 +10,14 @@
 // the ground or leaves the play area returns its slot to the pool and is
 // disabled, staying in its layer.
 //
-// Depends on gamesprite.h, kestrum-scenegraph (ScoreSystem) and the game's globals.
+// Depends on objectkind.h, gamesprite.h, kestrum-scenegraph (ScoreSystem) and the game's globals.
 #pragma once
 
 #include <memory>
 
 #include "platform/types.h"
 #include "zandrovia/gamesprite.h"
+#include "zandrovia/objectkind.h"
 
 class PlayerBullet : public GameSprite {
 public:
@@ -25,7 +26,7 @@ public:
     // Motion per update, set by Launch.
     platform::Vec2f Velocity{0, 0};
 
-    PlayerBullet() = default;
+    PlayerBullet() : GameSprite(KindValue(ObjectKind::PlayerBullet)) {}
     void InitFields();
     // Empties PlayerBulletPool and fills it with count shots in the layer and its task
     // manager, each with a new score record, a collision reader, tattooed and disabled.

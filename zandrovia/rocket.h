@@ -9,13 +9,14 @@
 // disables it: it stays in its layer so that its launcher can send it again.
 // A rocket counts for CountAttackers while it is enabled.
 //
-// Depends on ghostedsprite.h and the game's globals.
+// Depends on objectkind.h, ghostedsprite.h and the game's globals.
 #pragma once
 
 #include <memory>
 
 #include "platform/types.h"
 #include "zandrovia/ghostedsprite.h"
+#include "zandrovia/objectkind.h"
 
 class Rocket : public GhostedSprite {
 public:
@@ -24,7 +25,7 @@ public:
     // 1 while the rocket flies on its own, 0 on the pad and while climbing out.
     int Flying = 0;
 
-    Rocket() = default;
+    Rocket() : GhostedSprite(KindValue(ObjectKind::Rocket)) {}
     // A rocket in the layer and its task manager, worth RocketScore; a
     // collision writer. Its energy is set by each launch.
     static std::shared_ptr<Rocket> New(kestrum::scenegraph::Layer* layer);

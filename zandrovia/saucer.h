@@ -13,7 +13,7 @@
 // GameScheduler; a warning sound given there makes it schedule
 // WarningSound five times, 1250 ms apart, in its first active update.
 //
-// Depends on ghostedsprite.h, gamesprite.h, saucerlaser.h and the game's globals.
+// Depends on objectkind.h, ghostedsprite.h, gamesprite.h, saucerlaser.h and the game's globals.
 #pragma once
 
 #include <array>
@@ -23,6 +23,7 @@
 #include "platform/audio.h"
 #include "zandrovia/gamesprite.h"
 #include "zandrovia/ghostedsprite.h"
+#include "zandrovia/objectkind.h"
 #include "zandrovia/saucerlaser.h"
 
 class Saucer : public GhostedSprite {
@@ -36,7 +37,7 @@ public:
     // When set, the first update schedules the warning and clears it.
     platform::SoundPtr Warning;
 
-    Saucer() = default;
+    Saucer() : GhostedSprite(KindValue(ObjectKind::Saucer)) {}
     // A saucer in the layer and its task manager with a score record of
     // SaucerEnergy and SaucerScore, a collision writer; its beam (also a
     // collision writer) and glows in the layer, disabled.

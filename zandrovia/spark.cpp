@@ -7,7 +7,7 @@ std::shared_ptr<Spark> Spark::New(kestrum::scenegraph::LayerGroup* group, const 
     auto spark = std::make_shared<Spark>();
     spark->Group(group);
     spark->Image(image);
-    spark->BlendMode = platform::BlendMode::Additive;
+    spark->BlendMode = platform::BlendMode::AdditiveKeepAlpha;
     return spark;
 }
 
@@ -15,6 +15,6 @@ std::shared_ptr<Spark> Spark::New(kestrum::scenegraph::Layer* layer, const platf
     auto spark = std::make_shared<Spark>();
     spark->Layer(layer);
     spark->Image(image);
-    spark->BlendMode = platform::BlendMode::Additive;
+    spark->BlendMode = platform::BlendMode::AdditiveKeepAlpha;
     return spark;
 }

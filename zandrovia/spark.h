@@ -6,6 +6,11 @@
 // with the group (ships, tanks); one made in a layer stays where its owner
 // last put it (attackers, spiders).
 //
+// A spark is drawn right after its owner. Its images lie on the fleet's
+// atlas page and it blends as AdditiveKeepAlpha (over the game's opaque
+// picture the same as Additive), so a lit spark stays in the batch of the
+// sprites around it instead of costing two draw calls.
+//
 // Depends on gamesprite.h.
 #pragma once
 

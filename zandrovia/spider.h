@@ -12,13 +12,14 @@
 // GameScheduler; a warning sound given there makes it schedule
 // WarningSound five times, 1250 ms apart, in its first active update.
 //
-// Depends on ghostedsprite.h, spark.h and the game's globals.
+// Depends on objectkind.h, ghostedsprite.h, spark.h and the game's globals.
 #pragma once
 
 #include <memory>
 
 #include "platform/audio.h"
 #include "zandrovia/ghostedsprite.h"
+#include "zandrovia/objectkind.h"
 #include "zandrovia/spark.h"
 
 class Spider : public GhostedSprite {
@@ -32,7 +33,7 @@ public:
     // When set, the first update schedules the warning and clears it.
     platform::SoundPtr Warning;
 
-    Spider() = default;
+    Spider() : GhostedSprite(KindValue(ObjectKind::Spider)) {}
     // A spider in the layer and its task manager with a score record of
     // SpiderEnergy and SpiderScore, a collision writer with an unlit red spark.
     static std::shared_ptr<Spider> New(kestrum::scenegraph::Layer* layer);

@@ -15,14 +15,15 @@
 // A level script builds a tank with New, places it (X, Y) and hands it to
 // GameScheduler. Tanks are collision writers and count for CountAttackers.
 //
-// Depends on kestrum-scenegraph (LayerGroup), ghostedsprite.h, spark.h and
-// the game's globals.
+// Depends on objectkind.h, kestrum-scenegraph (LayerGroup), ghostedsprite.h,
+// spark.h and the game's globals.
 #pragma once
 
 #include <memory>
 
 #include "kestrum-scenegraph/layergroup.h"
 #include "zandrovia/ghostedsprite.h"
+#include "zandrovia/objectkind.h"
 #include "zandrovia/spark.h"
 
 class Tank : public kestrum::scenegraph::LayerGroup {
@@ -43,7 +44,7 @@ public:
     // X offset of the next smoke puff; its sign flips after every puff.
     int DustSide = 26;
 
-    Tank() = default;
+    Tank() : kestrum::scenegraph::LayerGroup(KindValue(ObjectKind::Tank)) {}
     // A tank in the layer and its task manager: turret and wheels scaled by
     // TankScale, the size of the wheels, a score record of TankEnergy and
     // TankScore, a collision writer. It is not placed.

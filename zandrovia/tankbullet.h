@@ -7,13 +7,14 @@
 // layer, as soon as its centre leaves the view or when a ship destroys it.
 // Shells are collision writers.
 //
-// Depends on gamesprite.h, tank.h and the game's globals.
+// Depends on objectkind.h, gamesprite.h, tank.h and the game's globals.
 #pragma once
 
 #include <memory>
 
 #include "platform/types.h"
 #include "zandrovia/gamesprite.h"
+#include "zandrovia/objectkind.h"
 
 class Tank;
 
@@ -23,7 +24,7 @@ public:
     // The shell's slot in TankBulletPool.
     int PoolIndex = 0;
 
-    TankBullet() = default;
+    TankBullet() : GameSprite(KindValue(ObjectKind::TankBullet)) {}
     void InitFields();
     // Empties TankBulletPool and fills it with count shells in the layer and its task
     // manager, each with a new score record, a collision writer, showing TankBulletImage additively, tattooed and disabled.

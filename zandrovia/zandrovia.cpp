@@ -22,6 +22,7 @@
 #include "kestrum-scenegraph/scenegraph.h"
 #include "kestrum-scenegraph/scoresystem.h"
 #include "platform/app.h"
+#include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -43,6 +44,7 @@
 #include "zandrovia/pooledparticle.h"
 #include "zandrovia/preparation.h"
 #include "zandrovia/scoremessage.h"
+#include "zandrovia/scoreservice.h"
 #include "zandrovia/screenshake.h"
 #include "zandrovia/soundscheduler.h"
 #include "zandrovia/tankbullet.h"
@@ -113,18 +115,21 @@ void Game::OnUpdate() {
 
     // The confirmation dialog of the pause menu (a reset of the progress).
     PollResetDialog();
+    // The hall of fame's download and the score's post, which the frame never waits for.
+    UpdateScoreService();
 
     if (GameSoundScheduler) GameSoundScheduler->Update(SoundOn() ? 1.0f : 0.0f, true);
     if (GameScheduler) GameScheduler->Update(true);
     if (CameraShake) CameraShake->Update();
     if (GameScene) GameScene->Update();
     const bool guiModeValid = GuiMode >= 0 && GuiMode < static_cast<int>(GuiRoots.size());
-    if (guiModeValid && GuiRoots[static_cast<std::size_t>(GuiMode)]) {
-        GuiRoots[static_cast<std::size_t>(GuiMode)]->Update();
-    }
+    kestrum::gui::GuiLayer* liveRoot = guiModeValid ? GuiRoots[static_cast<std::size_t>(GuiMode)].get() : nullptr;
+    if (liveRoot) liveRoot->Update();
 
     // The music switch restarts the music from its beginning, or stops it.
-    if (MusicToggle && MusicToggle->Released) {
+    // Its one-frame flag counts only right after its menu ran: a menu closed
+    // in the frame of the click keeps the flag until it runs again.
+    if (liveRoot && MusicToggle && MusicToggle->Released && MusicToggle->Layer() == liveRoot) {
         if (MusicChannel) MusicChannel->Stop();
         if (Music && MusicOn()) MusicChannel = Music->Play(true);
     }
@@ -190,8 +195,9 @@ void Game::Swipe_() {
         SwipeLast = {0, 0};
         return;
     }
-    if (!GameCamera) return;
-    const platform::Vec2f location = GameCamera->GetMouseLocation(GameLayer.get());
+    if (!CameraShake) return;
+    // Through the camera at rest: the shake moves the picture, not the hand.
+    const platform::Vec2f location = CameraShake->SteadyMouseLocation(GameLayer.get());
     if ((SwipeLast.x == 0 && SwipeLast.y == 0) || kestrum::framework::TasksHalted()) {
         SwipeLast = location;
         return;
@@ -319,6 +325,7 @@ std::unique_ptr<platform::AppInstance> OwnApp;
 void StartGame() {
     InitGameModule();
     if (!platform::AppInstance::Instance()) OwnApp = std::make_unique<platform::AppInstance>();
+    platform::AudioDevice::Instance().MasterVolume(MixVolume);
     Prefs = std::make_shared<kestrum::framework::Config>();
     Prefs->Parse(LoadPrefsText());
     Language = DetectLanguage();

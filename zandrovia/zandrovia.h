@@ -21,10 +21,10 @@ class Loader;
 // The screen of play. RunOnce builds the world once per process: the scene
 // with its camera and five layers, every pooled shot and particle, the
 // screen shake, the laser, the ships' start spots, the GUI and the music.
-// Each frame OnUpdate runs the schedulers, the scene, the GUI, the game
-// states, the drag steering of the current ship and the laser and
-// tracker targets (targeting.h), and a slice of the pending uploads
-// (preparation.h); OnRender
+// Each frame OnUpdate runs the score service's requests, the schedulers,
+// the scene, the GUI, the game states, the drag steering of the current
+// ship and the laser and tracker targets (targeting.h), and a slice of the
+// pending uploads (preparation.h); OnRender
 // draws the scene, the flash and fade, the GUI and the mouse pointer.
 // Minimising pauses the task clock; closing the window and Escape during
 // play save the preferences (Escape then ends the program), while Escape in
@@ -53,8 +53,8 @@ private:
     void GameOverMessage_();
     void HallOfFame_();
     void NewGame_();
-    // The score service's download of the hall of fame into the credits
-    // box, and the box's rebuild for the menu that opens.
+    // The start of the score service's download of the hall of fame for the
+    // credits box, and the box's rebuild for the menu that opens.
     void FetchHiscores_();
     void InitCredits_();
     // The drag steering of the current ship.

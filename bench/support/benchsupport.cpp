@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/app.h"
+#include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/gl.h"
 
@@ -16,6 +18,19 @@ void SetUpHeadless() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     if (!std::getenv("ZANDROVIA_ASSETS")) platform::SetAssetsDir(platform::AppDir() + "../assets/");
+}
+
+void PresentFrame() {
+    platform::AppInstance* app = platform::AppInstance::Instance();
+    platform::Window* window = app != nullptr ? app->MainWindow() : nullptr;
+    if (window == nullptr) return;
+    window->GetCanvas().Flush();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) {
+        platform::gl::Finish();
+    } else {
+        SDL_GL_SwapWindow(static_cast<SDL_Window*>(window->SdlWindow()));
+    }
 }
 
 int RunBenchmarks(int argc, char** argv) {
@@ -39,7 +54,7 @@ std::string VideoDriver() {
 
 bool OnDisplay() { return VideoDriver() != "offscreen"; }
 
-void PresentFrame() {
+void FinishFrame() {
     if (!OnDisplay() && platform::gl::Available()) platform::gl::Finish();
 }
 

@@ -10,6 +10,13 @@ namespace benchsupport {
 // a folder (a benchmark sits one folder below the build folder's assets link).
 void SetUpHeadless();
 
+// Ends a frame drawn into the main window as a player gets it: the batches
+// are sent and the frame is swapped onto the display (a real or virtual X
+// display), which waits until it is drawn; with the offscreen driver, where
+// swapped frames would queue up in the driver without bound, glFinish waits
+// for it instead. Nothing without a main window.
+void PresentFrame();
+
 // Google Benchmark's main: runs the benchmarks the command line selects;
 // 1 on an argument it does not know.
 int RunBenchmarks(int argc, char** argv);
@@ -18,12 +25,13 @@ int RunBenchmarks(int argc, char** argv);
 // programs of a shared machine too).
 double ThreadCpuMs();
 
-// Waits until the frame just drawn is finished, as a player's display does.
-// On a real (or virtual X) display the swap waits for the frame already; the
-// offscreen driver's swap does not, and its frames would queue without bound
-// (gigabytes of memory and times that flatter), so there GL is finished by
-// hand. Call it after each frame a benchmark times, with GL available.
-void PresentFrame();
+// Waits until a frame the program has drawn and swapped itself is
+// finished, as a player's display does. On a real (or virtual X) display
+// the swap waits for the frame already; the offscreen driver's swap does
+// not, and its frames would queue without bound (gigabytes of memory and
+// times that flatter), so there GL is finished by hand. Call it after each
+// frame a benchmark times, with GL available.
+void FinishFrame();
 // Whether frames go to a display whose swap waits for them ("x11" under
 // Xvfb), rather than to the offscreen driver.
 bool OnDisplay();

@@ -61,6 +61,42 @@ TEST(Canvas, BlendModesOverKnownBackground) {
     }
 }
 
+// A glow over an opaque picture: the colour is added as Additive adds it,
+// the target's alpha stays as it was, and the quad joins the batch of
+// alpha-blended drawing from its texture.
+TEST(Canvas, AdditiveKeepingAlphaAddsTheColourAndBatchesWithAlpha) {
+    const Color source{1, 0.5f, 0, 0.5f};
+    auto opaque = testsupport::MakeTarget(8, 8, background);
+    opaque.canvas->BlendMode(BlendMode::AdditiveKeepAlpha);
+    opaque.canvas->Color(source);
+    opaque.canvas->DrawRect(2, 2, 4, 4);
+    EXPECT_PIXEL(opaque, 3, 3, Color(0.7f, 0.65f, 0.8f, 1));
+
+    // Over nothing it adds no coverage (Additive would add alpha 0.5).
+    auto clear = testsupport::MakeTarget(8, 8, Color::None());
+    clear.canvas->BlendMode(BlendMode::AdditiveKeepAlpha);
+    clear.canvas->Color(source);
+    clear.canvas->DrawRect(2, 2, 4, 4);
+    EXPECT_EQ(clear.Pixel(3, 3) >> 24, 0u);
+
+    auto target = testsupport::MakeTarget(16, 8, Color::Black());
+    auto& canvas = *target.canvas;
+    const auto grey = SolidImage(4, 4, Color(0.25f, 0.25f, 0.25f));
+    canvas.Flush();
+    canvas.ResetDrawCalls();
+    canvas.DrawImage(*grey, 2, 2);
+    canvas.BlendMode(BlendMode::AdditiveKeepAlpha);
+    canvas.DrawImage(*grey, 3, 2);
+    canvas.BlendMode(BlendMode::Alpha);
+    canvas.DrawImage(*grey, 10, 2);
+    canvas.Flush();
+    EXPECT_EQ(canvas.DrawCalls(), 1);
+    EXPECT_PIXEL(target, 2, 2, Color(0.25f, 0.25f, 0.25f, 1));
+    EXPECT_PIXEL(target, 3, 2, Color(0.5f, 0.5f, 0.5f, 1));  // both quads
+    EXPECT_PIXEL(target, 6, 2, Color(0.25f, 0.25f, 0.25f, 1));  // the glow alone, over black
+    EXPECT_PIXEL(target, 10, 2, Color(0.25f, 0.25f, 0.25f, 1));
+}
+
 TEST(Canvas, ImagesAreUploadedPremultiplied) {
     auto target = testsupport::MakeTarget(4, 4, {0, 0, 1, 1});
     auto image = SolidImage(4, 4, {1, 0, 0, 0.5f});

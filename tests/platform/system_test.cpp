@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "platform/winapi.h"
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 #endif
 
 #include <chrono>
@@ -53,6 +61,47 @@ int ChildCount() {
         if (fields.size() > 1 && ToInt(fields[1]) == getpid()) ++count;
     }
     return count;
+}
+#endif
+
+// Runs the piped program until it ends, polling as a frame loop would;
+// gives up after a minute.
+void PollToTheEnd(PipedProgram& program) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (program.Poll() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// A process started and killed plainly (no job, no parent-death signal).
+#ifdef _WIN32
+struct Plain {
+    HANDLE process = nullptr;
+};
+Plain StartPlain(const std::string& program, const std::vector<std::string>& args) {
+    return {win::StartProcess(program, args, nullptr, nullptr)};
+}
+void KillPlain(Plain& plain) {
+    win::KillProcess(plain.process);
+    ::CloseHandle(plain.process);
+}
+#else
+struct Plain {
+    pid_t pid = -1;
+};
+Plain StartPlain(const std::string& program, std::vector<std::string> args) {
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    Plain plain;
+    if (posix_spawn(&plain.pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) plain.pid = -1;
+    return plain;
+}
+void KillPlain(Plain& plain) {
+    ::kill(plain.pid, SIGKILL);
+    int status = 0;
+    ::waitpid(plain.pid, &status, 0);
 }
 #endif
 
@@ -179,6 +228,124 @@ TEST(RunProgram, ProgramsResolveThroughAssetPaths) {
     EXPECT_EQ(RunProgram("asset::tool", {}), 7);
     SetAssetsDir("");
 }
+
+// The output comes through the pipe byte for byte, and Poll never waits:
+// right after the start the program still runs.
+TEST(PipedProgram, ReadsTheOutputWithoutWaitingAndGivesTheExitCode) {
+    const std::string program = testsupport::TestProgram();
+    PipedProgram run;
+    EXPECT_EQ(run.GetState(), PipedProgram::State::Idle);
+    const std::vector<std::string> args = {"with space", "\"quoted\"", "$(touch x)", "", "\xC3\xA4\xE2\x82\xAC",
+                                           "line1\nline2", "trail\\"};
+    std::vector<std::string> command = {"args"};
+    command.insert(command.end(), args.begin(), args.end());
+    ASSERT_TRUE(run.Start(program, command, 60000, 1 << 20));
+    EXPECT_GT(run.ProcessId(), 0);
+    PollToTheEnd(run);
+    EXPECT_EQ(run.GetState(), PipedProgram::State::Exited);
+    EXPECT_EQ(run.ExitCode(), 0);
+    std::vector<std::string> received = Split(run.Output(), std::string_view("\0", 1));
+    ASSERT_FALSE(received.empty());
+    received.pop_back();
+    EXPECT_EQ(received, args);
+
+    ASSERT_TRUE(run.Start(program, {"sleep", "300"}, 60000, 100));
+    EXPECT_TRUE(run.Poll());
+    EXPECT_TRUE(run.Running());
+    PollToTheEnd(run);
+    EXPECT_EQ(run.GetState(), PipedProgram::State::Exited);
+    EXPECT_EQ(run.ExitCode(), 0);
+
+    ASSERT_TRUE(run.Start(program, {"exit", "42"}, 60000, 100));
+    PollToTheEnd(run);
+    EXPECT_EQ(run.ExitCode(), 42);
+    EXPECT_EQ(run.Output(), "");
+}
+
+TEST(PipedProgram, EndsAProgramPastItsCapOrItsBoundOrWhenStopped) {
+    const std::string program = testsupport::TestProgram();
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        int timeLimitMs;
+        std::size_t cap;
+        PipedProgram::State state;
+        std::size_t output;
+    } cases[] = {
+        {"writes without end", {"flood"}, 60000, 100000, PipedProgram::State::TooLong, 100000},
+        {"sleeps past the bound", {"sleep", "60000"}, 300, 100, PipedProgram::State::TimedOut, 0},
+        {"writes just the cap", {"args", "abc"}, 60000, 4, PipedProgram::State::Exited, 4},
+        {"writes one byte more", {"args", "abcd"}, 60000, 4, PipedProgram::State::TooLong, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PipedProgram run;
+        ASSERT_TRUE(run.Start(program, c.args, c.timeLimitMs, c.cap));
+        PollToTheEnd(run);
+        EXPECT_EQ(run.GetState(), c.state);
+        EXPECT_EQ(run.Output().size(), c.output);
+        EXPECT_TRUE(testsupport::ProcessEnds(run.ProcessId(), std::chrono::seconds(10)));
+    }
+
+    // Stopped, started anew while it runs, or dropped: it ends at once.
+    std::vector<long long> ids;
+    {
+        PipedProgram run;
+        ASSERT_TRUE(run.Start(program, {"sleep", "60000"}, 60000, 100));
+        ids.push_back(run.ProcessId());
+        run.Stop();
+        EXPECT_EQ(run.GetState(), PipedProgram::State::Stopped);
+        EXPECT_FALSE(run.Poll());
+        ASSERT_TRUE(run.Start(program, {"sleep", "60000"}, 60000, 100));
+        ids.push_back(run.ProcessId());
+        ASSERT_TRUE(run.Start(program, {"sleep", "60000"}, 60000, 100));
+        ids.push_back(run.ProcessId());
+        EXPECT_TRUE(run.Running());
+    }
+    for (const long long id : ids) EXPECT_TRUE(testsupport::ProcessEnds(id, std::chrono::seconds(1))) << id;
+}
+
+TEST(PipedProgram, AProgramThatCannotStartIsReported) {
+    const std::string dir = testsupport::TempDir();
+    for (const std::string& program : {std::string("zandrovia-no-such-program"), dir + "missing", dir, std::string()}) {
+        PipedProgram run;
+        EXPECT_FALSE(run.Start(program, {}, 1000, 100)) << program;
+        EXPECT_EQ(run.GetState(), PipedProgram::State::NotStarted) << program;
+        EXPECT_FALSE(run.Poll());
+    }
+}
+
+// Its parent killed (no chance to end it), the piped program ends too.
+TEST(PipedProgram, EndsWithItsParent) {
+    const std::string idFile = testsupport::TempDir() + "id.txt";
+    Plain parent = StartPlain(testsupport::RunnerParentProgram(),
+                              {idFile, testsupport::TestProgram(), "sleep", "60000"});
+    std::optional<std::string> id;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(id = TryLoadString(idFile)) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(id);
+    const long long child = ToInt(*id);
+    ASSERT_GT(child, 0);
+    EXPECT_FALSE(testsupport::ProcessEnds(child, std::chrono::milliseconds(0)));
+    KillPlain(parent);
+    EXPECT_TRUE(testsupport::ProcessEnds(child, std::chrono::seconds(10)));
+}
+
+#ifndef _WIN32
+// The child gets its standard input, output and error, and no other open file of the caller.
+TEST(PipedProgram, PassesNoOtherOpenFile) {
+    const int inherited = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(inherited, 0);
+    PipedProgram run;
+    ASSERT_TRUE(run.Start(testsupport::TestProgram(), {"files"}, 60000, 1 << 16));
+    PollToTheEnd(run);
+    ::close(inherited);
+    EXPECT_EQ(run.GetState(), PipedProgram::State::Exited);
+    EXPECT_EQ(run.Output(), "0\n1\n2\n");
+}
+#endif
 
 #ifdef _WIN32
 // Without LC_ALL, LC_MESSAGES and LANG the locale comes from the system: the

@@ -9,6 +9,7 @@
 #endif
 
 #include "platform/files.h"
+#include "platform/system.h"
 #include "testsupport.h"
 
 namespace testsupport {
@@ -42,12 +43,8 @@ std::string AssetsDir() {
     return dir ? *dir + "/" : std::string("assets/");
 }
 
-std::string TestProgram() {
-#ifdef _WIN32
-    return platform::AppDir() + "zandrovia-testprogram.exe";
-#else
-    return platform::AppDir() + "zandrovia-testprogram";
-#endif
-}
+std::string TestProgram() { return platform::AppDir() + platform::ProgramFileName("zandrovia-testprogram"); }
+
+std::string RunnerParentProgram() { return platform::AppDir() + platform::ProgramFileName("zandrovia-runnerparent"); }
 
 }  // namespace testsupport

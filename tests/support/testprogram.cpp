@@ -14,6 +14,9 @@
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
+#else
+#include <dirent.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -61,6 +64,13 @@ std::ofstream OpenFile(const std::string& path, std::ios::openmode mode) {
 #endif
 }
 
+// Standard output without any newline translation.
+void BinaryOutput() {
+#ifdef _WIN32
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+#endif
+}
+
 std::string ReadFile(const std::string& path) {
 #ifdef _WIN32
     std::vector<wchar_t> wide(path.size() + 1);
@@ -95,10 +105,47 @@ int FakeWget(const std::vector<std::string>& args) {
         if (!arg.starts_with("--output-document=")) continue;
         const std::string file = arg.substr(18);
         if (file == "/dev/null" || file == "NUL") continue;
-        OpenFile(file, std::ios::trunc | std::ios::binary) << ReadFile(Environment("FAKE_WGET_REPLY"));
+        const std::string reply = ReadFile(Environment("FAKE_WGET_REPLY"));
+        if (file == "-") {
+            BinaryOutput();
+            std::fwrite(reply.data(), 1, reply.size(), stdout);
+        } else {
+            OpenFile(file, std::ios::trunc | std::ios::binary) << reply;
+        }
     }
     return 0;
 }
+
+void Pause(int ms) {
+#ifdef _WIN32
+    ::Sleep(static_cast<DWORD>(ms));
+#else
+    ::usleep(static_cast<useconds_t>(ms) * 1000);
+#endif
+}
+
+// Writes to the output until writing fails (the reader is gone).
+int Flood() {
+    BinaryOutput();
+    const std::string block(65536, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), stdout) == block.size() && std::fflush(stdout) == 0) {
+    }
+    return 0;
+}
+
+#ifndef _WIN32
+// The numbers of the program's open files, one per line.
+int OpenFiles() {
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (dir == nullptr) return 1;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == ::dirfd(dir)) continue;
+        std::printf("%s\n", entry->d_name);
+    }
+    ::closedir(dir);
+    return 0;
+}
+#endif
 
 }  // namespace
 
@@ -109,10 +156,16 @@ int main(int argc, char** argv) {
     if (name == "wget") return FakeWget(args);
     if (name == "tool") return 7;
     if (args.size() >= 3 && args[1] == "exit") return std::atoi(args[2].c_str());
-    if (args.size() >= 2 && args[1] == "args") {
-#ifdef _WIN32
-        ::_setmode(::_fileno(stdout), _O_BINARY);
+    if (args.size() >= 3 && args[1] == "sleep") {
+        Pause(std::atoi(args[2].c_str()));
+        return 0;
+    }
+    if (args.size() >= 2 && args[1] == "flood") return Flood();
+#ifndef _WIN32
+    if (args.size() >= 2 && args[1] == "files") return OpenFiles();
 #endif
+    if (args.size() >= 2 && args[1] == "args") {
+        BinaryOutput();
         for (std::size_t i = 2; i < args.size(); ++i) {
             std::fwrite(args[i].data(), 1, args[i].size(), stdout);
             std::fputc('\0', stdout);

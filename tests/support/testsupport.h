@@ -1,10 +1,12 @@
 // Helpers shared by the tests of every layer.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/app.h"
 #include "platform/canvas.h"
@@ -49,12 +51,28 @@ std::string AssetsDir();
 // standing in for the system's small programs on every system:
 //   <program> exit <n>       ends with exit code n
 //   <program> args <a>...    writes each argument and a NUL byte to its output
+//   <program> sleep <ms>     ends after ms milliseconds
+//   <program> flood          writes to its output until that fails
+//   <program> files          (not on Windows) writes the numbers of its open files, a line each
 // Under another name it plays that program: as "wget" (or "wget.exe") it
 // writes its own name and each argument on a line of FAKE_WGET_LOG (only
 // "run" and the --post-data values, to FAKE_WGET_POSTS, when that is set)
-// and copies FAKE_WGET_REPLY into the file --output-document names; as
-// "tool" it ends with exit code 7.
+// and copies FAKE_WGET_REPLY into the file --output-document names (to its
+// output for "-"); as "tool" it ends with exit code 7.
 std::string TestProgram();
+// A program that starts its arguments as a piped program
+// (tests/support/runnerparent.cpp) and writes the piped program's process
+// id into the file named first, then runs until it is killed:
+//   <runnerparent> <id file> <program> <arguments>...
+std::string RunnerParentProgram();
+
+// Whether the process of that id has ended, or ends within the time (on
+// Linux a zombie that nobody reaps has ended too).
+bool ProcessEnds(long long id, std::chrono::milliseconds most);
+#ifndef _WIN32
+// The ids of the processes of that name whose parent is parent and that have not ended.
+std::vector<int> ChildProcesses(int parent, const std::string& name);
+#endif
 
 // Sets (or with nullopt unsets) an environment variable of the process, for
 // the C library and for programs started from here.

@@ -178,3 +178,74 @@ TEST_F(CreditBoxTest, ColumnScrollsUpAndStartsAgainFromBelow) {
     Init();
     EXPECT_FLOAT_EQ(Credits->ScrollY, -430);
 }
+
+// A name (or a score) longer than its column is cut to it, between two
+// characters, so that the name ends before its score begins.
+TEST_F(CreditBoxTest, LongNamesAndScoresAreCutToTheirColumns) {
+    manualPaused = false;
+    const std::string longName(500, 'W');
+    std::string umlauts;
+    for (int i = 0; i < 120; ++i) umlauts += "\xC3\xA4";  // ä
+    const std::string longScore(200, '9');
+    Credits->HiscoreData = R"({"success":true,"debugmsg":"GET ok","scores":[{"12000":")" + longName +
+                           R"("},{"9000":")" + umlauts + R"("},{")" + longScore + R"(":"EVE"},{"5":"AL"}]})";
+    Init();
+    const float column = 1.1f * Label("1.")->Font()->TextWidth("10.") + 8;
+    const struct {
+        const char* rank;
+        std::string name;
+        std::string score;
+    } rows[] = {{"1.", longName, "12000"},
+                {"2.", platform::ToUpper(umlauts), "9000"},
+                {"3.", "EVE", longScore},
+                {"4.", "AL", "5"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.rank);
+        std::shared_ptr<kestrum::gui::GuiLabel> name, score;
+        for (const auto& label : Labels()) {
+            if (label->Y() != YOf(r.rank) || label->Text() == r.rank) continue;
+            (label->X() == column ? name : score) = label;
+        }
+        ASSERT_TRUE(name && score);
+        // What is shown is the start of the text, cut at a character.
+        EXPECT_TRUE(platform::StartsWith(r.name, name->Text())) << name->Text();
+        EXPECT_TRUE(platform::StartsWith(r.score, score->Text())) << score->Text();
+        EXPECT_EQ(platform::ToUtf32(name->Text()).find(U'\uFFFD'), std::u32string::npos);
+        EXPECT_FALSE(name->Text().empty());
+        // The name ends before its score; the score ends at the box's edge and
+        // takes at most half of the row.
+        EXPECT_LT(name->X() + name->Width(), score->X());
+        EXPECT_FLOAT_EQ(score->X() + score->Width(), 338 - 8);
+        EXPECT_GE(score->X(), column + (338 - 8 - column) * 0.5f);
+    }
+    // Short ones are shown whole.
+    EXPECT_TRUE(Label("EVE") && Label("AL") && Label("12000") && Label("5"));
+    EXPECT_FALSE(Label(longName));
+    // A look at the rows in the menu.
+    GuiMode = GUI_MODE_PAUSE;
+    Credits->ScrollY = 0;
+    Screenshot({GuiRoots[GUI_MODE_PAUSE].get()}, "hall-of-fame-long-names");
+}
+
+// A service that answers with thousands of entries: the box shows the rows
+// up to rank 99 (a rank of three digits would not fit the rank column) and
+// no more.
+TEST_F(CreditBoxTest, AHugeListShowsItsRowsUpToRankNinetyNine) {
+    manualPaused = false;
+    std::string reply = R"({"success":true,"debugmsg":"GET ok","scores":[)";
+    for (int i = 1; i <= 8184; ++i) {
+        reply += std::string(i > 1 ? "," : "") + R"({")" + std::to_string(100000 - i) + R"(":"P)" + std::to_string(i) +
+                 R"("})";
+    }
+    reply += "]}";
+    Credits->HiscoreData = reply;
+    Init();
+    ASSERT_TRUE(Label("99."));
+    EXPECT_FALSE(Label("100."));
+    EXPECT_TRUE(Label("P99"));
+    EXPECT_FALSE(Label("P100"));
+    EXPECT_GE(Label("99.")->X(), 0);
+    EXPECT_LT(Credits->Members.Length(), 3 * 99 + 60);
+    // The column goes on below the last row.
+    EXPECT_GT(YOf("HOW TO PLAY"), YOf("99."));
+}

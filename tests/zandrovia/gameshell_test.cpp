@@ -5,9 +5,11 @@
 // button's menu closed with Escape, and "skip".
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -56,6 +58,7 @@ protected:
         EmailDisplay->Text("");
     }
     void TearDown() override {
+        StopScoreService();
         ScoreServiceUrl = savedUrl;
         OpenWebPage = savedOpener;
         kestrum::framework::SetTasksPaused(false);
@@ -82,6 +85,15 @@ protected:
             game.Tick();
             GameScreen->OnUpdate();
         }
+    }
+    // Updates until the hall of fame's download has ended (at most half a minute).
+    void UpdatesUntilTheHallOfFameCame() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (HiscoresLoading() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Updates(1);
+        }
+        EXPECT_FALSE(HiscoresLoading());
     }
     // Every enemy in play is hit by a shot of the current ship that carries
     // its energy, so the hit destroys it and scores as in play.
@@ -171,7 +183,12 @@ TEST_F(GameShell, AGamePlayedToItsEndPostsTheTypedNameAndShowsItInTheHallOfFame)
     EXPECT_EQ(EmailDisplay->Text(), "X@Y.Z");
     Type(*EmailEntry, {" ok "});
 
-    // The score went to the service, and "GAME OVER" shows.
+    // The score goes to the service while "GAME OVER" shows.
+    const auto posted = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ScoreServiceBusy() && std::chrono::steady_clock::now() < posted) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        UpdateScoreService();
+    }
     const std::vector<std::string> posts = service.Posts();
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0], ScoreRecord(score, "ACE Q", "X@Y.Z", level, "125", SystemLocale));
@@ -181,8 +198,8 @@ TEST_F(GameShell, AGamePlayedToItsEndPostsTheTypedNameAndShowsItInTheHallOfFame)
     EXPECT_EQ(LevelBanner->Main->Text, "GAME OVER");
     EXPECT_EQ(service.Gets(), 0);
 
-    // When the message has gone the hall of fame is downloaded and the menu
-    // opens on it, with the clock paused.
+    // When the message has gone the menu opens, with the clock paused, and
+    // the hall of fame is downloaded into it.
     int updates = 0;
     while (gameState != STATE_PLAY && updates < 1000) {
         Updates(1);
@@ -191,6 +208,7 @@ TEST_F(GameShell, AGamePlayedToItsEndPostsTheTypedNameAndShowsItInTheHallOfFame)
     ASSERT_EQ(gameState, STATE_PLAY);
     EXPECT_EQ(GuiMode, GUI_MODE_PAUSE);
     EXPECT_TRUE(TasksPaused());
+    UpdatesUntilTheHallOfFameCame();
     EXPECT_EQ(service.Gets(), 1);
     const std::string points = std::to_string(score);
     using Rows = std::vector<std::pair<std::string, std::string>>;
@@ -240,6 +258,7 @@ TEST_F(GameShell, EscapeClosesTheMenuThatThePauseButtonOpened) {
     Click(*PauseButton);
     ASSERT_EQ(GuiMode, GUI_MODE_PAUSE);
     ASSERT_TRUE(TasksPaused());
+    UpdatesUntilTheHallOfFameCame();
     EXPECT_EQ(service.Gets(), 1);
     EXPECT_TRUE(manualPaused);
     game.Key(platform::Key::Escape);
@@ -272,6 +291,7 @@ TEST_F(GameShell, SkipGoesOnWithoutAPostAndTheSwitchOffFetchesNothing) {
     kestrum::framework::SetTasksPaused(false);
     game.Frame();
     Click(*PauseButton);
+    UpdatesUntilTheHallOfFameCame();
     EXPECT_EQ(service.Gets(), 1);
     EXPECT_LT(CreditLabel("HOW TO PLAY")->Y(), CreditLabel("HALL OF FAME")->Y());
     // The menu's own buttons answer while the game is paused.

@@ -67,7 +67,8 @@ TEST(GameSprite, SparksAndBackgroundSprites) {
     auto inLayer = Spark::New(layer.get(), Solid(4, 4));
     inLayer->Location({50, 50});
     for (const auto& spark : {inGroup, inLayer}) {
-        EXPECT_EQ(spark->BlendMode, platform::BlendMode::Additive);
+        // Additive over the game's opaque picture, in the batch of its owner.
+        EXPECT_EQ(spark->BlendMode, platform::BlendMode::AdditiveKeepAlpha);
         EXPECT_FALSE(spark->TaskManager());
     }
     group->Location({200, 300});

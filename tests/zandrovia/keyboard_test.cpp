@@ -185,6 +185,7 @@ TEST_F(Keyboards, EmailOkPostsTheScoreWhenThereIsOneAndANameAndTheSwitchIsOn) {
         Type({"ok"});
         EXPECT_EQ(GuiMode, GUI_MODE_PLAY);
         EXPECT_EQ(gameState, STATE_GAME_OVER + 2);
+        ASSERT_TRUE(FinishScoreService());
         const std::vector<std::string> posts = platform::TryLoadString(home + "posts.log") ? Posts() : std::vector<std::string>{};
         ASSERT_EQ(posts.size(), c.posts ? 1u : 0u) << c.score << " " << c.name << " " << c.enabled;
         if (!c.posts) continue;

@@ -26,10 +26,11 @@ namespace testsupport {
 
 // A copy of tests/tools/scoreservice.py serving a loopback socket that this
 // object opened (so it accepts connections from the first moment), killed
-// and reaped when the object goes.
+// and reaped when the object goes. The delay is the silence of the "flood"
+// mode, in milliseconds.
 class LocalScoreService {
 public:
-    explicit LocalScoreService(const std::string& mode, const std::string& seed = "[]") {
+    explicit LocalScoreService(const std::string& mode, const std::string& seed = "[]", int delayMs = 1000) {
         record_ = testsupport::TempDir();
         const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -55,7 +56,7 @@ public:
         const std::string script = std::string(tools ? tools : "tests/tools") + "/scoreservice.py";
         std::vector<std::string> args = {"python3", script, "--fd", std::to_string(listener),
                                          "--ready-fd", std::to_string(ready[1]), "--mode", mode,
-                                         "--seed", seed, "--record", record_};
+                                         "--seed", seed, "--record", record_, "--delay-ms", std::to_string(delayMs)};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
@@ -82,7 +83,17 @@ public:
 
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/game/index.php"; }
 
-    // The downloads (GET requests) answered so far.
+    // In the "hold" mode: lets the requests held and all later ones be
+    // answered, or (false) holds the later ones again.
+    void Release(bool released = true) {
+        if (released) {
+            platform::SaveString("", record_ + "release");
+        } else {
+            platform::DeleteFile(record_ + "release");
+        }
+    }
+
+    // The downloads (GET requests) received so far.
     int Gets() const {
         int gets = 0;
         for (;; ++gets) {

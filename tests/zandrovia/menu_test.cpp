@@ -21,6 +21,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         Click(*PauseButton);
+        ASSERT_TRUE(FinishScoreService());
     }
     std::shared_ptr<Dialog> ResetDialog() { return std::dynamic_pointer_cast<Dialog>(GuiRoots[1]->Modal); }
 };
@@ -66,24 +67,32 @@ TEST_F(ShellTest, MenuHoldsItsWidgetsWhereTheLayoutFilePutsThem) {
 
 TEST_F(ShellTest, PauseButtonFetchesTheHallOfFameAndOpensTheMenu) {
     Score = 100;
+    const auto shows = [](const std::string& text) {
+        for (const auto& row : Credits->Members) {
+            auto label = std::dynamic_pointer_cast<kestrum::gui::GuiLabel>(row);
+            if (label && label->Text() == text) return true;
+        }
+        return false;
+    };
     Click(*PauseButton);
     EXPECT_EQ(GuiMode, GUI_MODE_PAUSE);
     EXPECT_TRUE(TasksPaused());
     EXPECT_TRUE(manualPaused);
+    // The menu is open at once with the hall of fame's title; the list
+    // follows in the frame after the reply came.
+    EXPECT_TRUE(shows("HALL OF FAME"));
+    ASSERT_TRUE(FinishScoreService());
     EXPECT_EQ(DownloaderRuns(), 1);
+    EXPECT_FALSE(shows("ALICE"));
+    Frame(10, 10, false);
     EXPECT_EQ(Clicks(), 0);
     // The box shows the download and has used it up.
     EXPECT_EQ(Credits->HiscoreData, "");
-    bool alice = false;
-    for (const auto& row : Credits->Members) {
-        auto label = std::dynamic_pointer_cast<kestrum::gui::GuiLabel>(row);
-        alice = alice || (label && label->Text() == "ALICE");
-    }
-    EXPECT_TRUE(alice);
+    EXPECT_TRUE(shows("ALICE"));
     // The pause root is the one updated now; play is frozen behind it.
-    const int scrolls = static_cast<int>(Credits->ScrollY);
+    const float scrolls = Credits->ScrollY;
     for (int i = 0; i < 10; ++i) Frame(10, 10, false);
-    EXPECT_FLOAT_EQ(Credits->ScrollY, static_cast<float>(scrolls) + 5);
+    EXPECT_FLOAT_EQ(Credits->ScrollY, scrolls + 5);
 }
 
 TEST_F(PauseMenu, CloseResumesWithoutFetchingAndClicks) {

@@ -2,14 +2,19 @@
 // downloader's arguments (through a stand-in downloader that records them)
 // and whole runs of the real wget against a local score service started by
 // each test: posts arrive byte for byte, the hall of fame arrives in the
-// service's order, and every kind of failure ends within its bound with no
-// temporary file left behind.
+// service's order, a download waits for a post on its way, a new request
+// replaces the one running, every kind of failure ends within its bound
+// with no file left behind, and the game killed or quit during a download
+// leaves no downloader running.
 #include "zandrovia/scoreservice.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -19,6 +24,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files.h"
@@ -60,7 +66,6 @@ std::vector<std::string> Lines(const std::string& text) {
 
 #ifdef _WIN32
 constexpr const char* kDownloader = "wget.exe";
-constexpr const char* kNullDevice = "NUL";
 constexpr char kPathSeparator = ';';
 // The program's name as the started program sees it: Windows takes a name
 // with backslashes.
@@ -72,7 +77,6 @@ std::string AsStarted(std::string path) {
 }
 #else
 constexpr const char* kDownloader = "wget";
-constexpr const char* kNullDevice = "/dev/null";
 constexpr char kPathSeparator = ':';
 std::string AsStarted(std::string path) { return path; }
 #endif
@@ -104,17 +108,38 @@ protected:
         savedSwitch = HALL_OF_FAME_ENABLED;
         HALL_OF_FAME_ENABLED = true;
         Credits = std::make_shared<CreditBox>(338, 430);
+        // A download is for the open pause menu.
+        GuiMode = GUI_MODE_PAUSE;
     }
     void TearDown() override {
+        StopScoreService();
+        GuiMode = GUI_MODE_PLAY;
         Credits = nullptr;
         HALL_OF_FAME_ENABLED = savedSwitch;
         ScoreServiceBounds = savedBounds;
     }
 
-    // FetchHiscores, returning what it printed.
+    // Polls the requests, as the frames do, until they have ended (at most a minute).
+    static void Finish() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (ScoreServiceBusy() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            UpdateScoreService();
+        }
+        EXPECT_FALSE(ScoreServiceBusy());
+    }
+    // FetchHiscores to its end, returning what it printed.
     std::string Fetch(const std::string& url) {
         testing::internal::CaptureStdout();
         FetchHiscores(url);
+        Finish();
+        return testing::internal::GetCapturedStdout();
+    }
+    // PostScore to its end, returning what it printed.
+    std::string Post(const std::string& url, const std::string& json) {
+        testing::internal::CaptureStdout();
+        PostScore(url, json);
+        Finish();
         return testing::internal::GetCapturedStdout();
     }
 
@@ -240,16 +265,15 @@ TEST_F(ScoreServiceTest, PostAndFetchPassTheirArgumentsUnchangedToTheAssetsDownl
     const std::string url = "https://scores.example/game/index.php";
     for (const std::string& name : kHostileNames) {
         const std::string record = ScoreRecord(6000, name, "E@X", 2, "125", "de_DE.UTF-8");
-        testing::internal::CaptureStdout();
-        PostScore(url, record);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(Post(url, record), "");
         const std::vector<std::string> expected = {AsStarted(assets + kDownloader),
                                                    "--quiet",
                                                    "--timeout=2",
                                                    "--tries=1",
+                                                   "--no-hsts",
                                                    "--post-data=" + record,
                                                    "--header=Content-Type: application/json",
-                                                   std::string("--output-document=") + kNullDevice,
+                                                   "--output-document=-",
                                                    "--",
                                                    url};
         EXPECT_EQ(platform::Join(Lines(platform::LoadString(log)), "\n"), platform::Join(expected, "\n")) << name;
@@ -258,15 +282,11 @@ TEST_F(ScoreServiceTest, PostAndFetchPassTheirArgumentsUnchangedToTheAssetsDownl
     EXPECT_FALSE(std::filesystem::exists(home + "PWNED"));
     EXPECT_FALSE(std::filesystem::exists("PWNED"));
 
+    // The reply comes through the downloader's output: no file at all.
     EXPECT_EQ(Fetch(url), "highscore loaded into credits\n");
-    const std::vector<std::string> args = Lines(platform::LoadString(log));
-    ASSERT_EQ(args.size(), 7u);
-    EXPECT_EQ(std::vector<std::string>(args.begin(), args.begin() + 4),
-              (std::vector<std::string>{AsStarted(assets + kDownloader), "--quiet", "--timeout=2", "--tries=1"}));
-    EXPECT_TRUE(platform::StartsWith(args[4], "--output-document=" + home + ".zandrovia.out.")) << args[4];
-    EXPECT_TRUE(platform::EndsWith(args[4], ".tmp")) << args[4];
-    EXPECT_EQ(args[5], "--");
-    EXPECT_EQ(args[6], url);
+    EXPECT_EQ(Lines(platform::LoadString(log)),
+              (std::vector<std::string>{AsStarted(assets + kDownloader), "--quiet", "--timeout=2", "--tries=1",
+                                        "--no-hsts", "--output-document=-", "--", url}));
     EXPECT_EQ(Credits->HiscoreData, platform::LoadString(reply));
     EXPECT_TRUE(TemporaryFiles(home).empty());
 
@@ -311,9 +331,7 @@ TEST_F(ScoreServiceTest, PostsArriveByteForByteAndTheHallOfFameInTheServicesOrde
     for (const std::string& name : kHostileNames) {
         if (name.empty()) continue;
         sent.push_back(ScoreRecord(score, name, "MAIL@X.Y", 5, "125", "de_DE.UTF-8"));
-        testing::internal::CaptureStdout();
-        PostScore(service.Url(), sent.back());
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(Post(service.Url(), sent.back()), "");
         score -= 100;
     }
     const std::vector<std::string> posts = service.Posts();
@@ -370,44 +388,121 @@ TEST_F(ScoreServiceTest, EveryFailureEndsWithinItsBoundAndLeavesNoFile) {
 
         // A post to the same service fails the same way, within the same bound.
         const auto postStart = std::chrono::steady_clock::now();
-        testing::internal::CaptureStdout();
-        PostScore(service ? service->Url() : RefusingUrl(), ScoreRecord(6000, "A", "", 1, "125", "C"));
-        testing::internal::GetCapturedStdout();
+        Post(service ? service->Url() : RefusingUrl(), ScoreRecord(6000, "A", "", 1, "125", "C"));
         EXPECT_LT(std::chrono::steady_clock::now() - postStart,
                   std::chrono::milliseconds(c.killAfterMs) + std::chrono::seconds(3));
     }
 }
 
+// The hall of fame asked for while the score is still being posted: the
+// download starts once the post has ended, so the list holds the new score.
+TEST_F(ScoreServiceTest, ADownloadWaitsForAPostOnItsWay) {
+    LocalScoreService service("hold", R"([[7000,"SEEDED"]])");
+    PostScore(service.Url(), ScoreRecord(8000, "NEW", "", 3, "125", "C"));
+    FetchHiscores(service.Url());
+    EXPECT_TRUE(HiscoresLoading());
+    // While the service holds the post, the only downloader is the post's.
+    for (int frame = 0; frame < 20; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        UpdateScoreService();
+    }
+    EXPECT_EQ(testsupport::ChildProcesses(::getpid(), "wget").size(), 1u);
+    EXPECT_EQ(service.Gets(), 0);
+    service.Release();
+    testing::internal::CaptureStdout();
+    Finish();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "highscore loaded into credits\n");
+    EXPECT_EQ(GetHiscoresFromData(Credits->HiscoreData), (std::vector<std::string>{"8000:NEW", "7000:SEEDED"}));
+}
+
+// A new post or download ends the one of its kind still running; a download
+// is ended as soon as the pause menu is no longer open.
+TEST_F(ScoreServiceTest, ANewRequestReplacesTheRunningOneAndAClosedMenuEndsTheDownload) {
+    LocalScoreService service("hold", R"([[7000,"SEEDED"]])");
+    testing::internal::CaptureStdout();
+    FetchHiscores(service.Url());
+    const std::vector<int> first = testsupport::ChildProcesses(::getpid(), "wget");
+    ASSERT_EQ(first.size(), 1u);
+    FetchHiscores(service.Url());
+    EXPECT_TRUE(testsupport::ProcessEnds(first[0], std::chrono::milliseconds(0)));
+    EXPECT_EQ(testsupport::ChildProcesses(::getpid(), "wget").size(), 1u);
+    service.Release();
+    Finish();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Did NOT load highscore, a new download replaced it\nhighscore loaded into credits\n");
+    EXPECT_TRUE(GetHiscoresFromData(Credits->HiscoreData));
+
+    service.Release(false);
+    testing::internal::CaptureStdout();
+    PostScore(service.Url(), ScoreRecord(8000, "ONE", "", 3, "125", "C"));
+    const std::vector<int> post = testsupport::ChildProcesses(::getpid(), "wget");
+    ASSERT_EQ(post.size(), 1u);
+    PostScore(service.Url(), ScoreRecord(8000, "TWO", "", 3, "125", "C"));
+    EXPECT_TRUE(testsupport::ProcessEnds(post[0], std::chrono::milliseconds(0)));
+    service.Release();
+    Finish();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Did NOT post score, a new post replaced it\n");
+
+    service.Release(false);
+    Credits->HiscoreData = "";
+    testing::internal::CaptureStdout();
+    FetchHiscores(service.Url());
+    const std::vector<int> closed = testsupport::ChildProcesses(::getpid(), "wget");
+    ASSERT_EQ(closed.size(), 1u);
+    GuiMode = GUI_MODE_PLAY;
+    UpdateScoreService();
+    EXPECT_TRUE(testsupport::ProcessEnds(closed[0], std::chrono::milliseconds(0)));
+    EXPECT_FALSE(ScoreServiceBusy());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Did NOT load highscore, the menu was closed\n");
+    EXPECT_EQ(Credits->HiscoreData, "");
+}
+
+// The game killed during a download, or quit by the player, while the
+// service stalls and then floods (a stand-in for the game starts the
+// download): its downloader ends with it, and nothing appears in the home
+// folder, not even once the flood has begun.
+TEST_F(ScoreServiceTest, TheGameKilledOrQuitDuringADownloadLeavesNoDownloaderAndNoFile) {
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed" : "quit");
+        LocalScoreService service("flood", "[]", 3000);
+        std::vector<std::string> args = {platform::AppDir() + "zandrovia-fetchparent", service.Url()};
+        if (!killed) args.push_back("quit");
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        pid_t game = -1;
+        ASSERT_EQ(posix_spawn(&game, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        std::vector<int> downloader;
+        const auto start = std::chrono::steady_clock::now();
+        while (downloader.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+            downloader = testsupport::ChildProcesses(game, "wget");
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(downloader.size(), 1u);
+        if (killed) ::kill(game, SIGKILL);
+        int status = 0;
+        ::waitpid(game, &status, 0);
+        EXPECT_TRUE(testsupport::ProcessEnds(downloader[0], std::chrono::seconds(5)));
+        // Past the start of the flood.
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(4000));
+        EXPECT_TRUE(std::filesystem::is_empty(home));
+    }
+}
+
 #endif
 
-#ifdef _WIN32
-// A copy of the game may come without wget.exe: that is said once, in one
-// line, and every later post and fetch goes on quietly without a hall of fame.
-TEST_F(ScoreServiceTest, MissingDownloaderIsReportedOnce) {
-    ScopedEnv path("PATH", testsupport::TempDir());
-    const std::string once = "No hall of fame: the downloader wget.exe could not be started\n";
-    std::string printed;
-    for (int round = 0; round < 3; ++round) {
-        Credits->HiscoreData = "stale";
-        printed += Fetch("http://127.0.0.1:9/game/index.php");
-        EXPECT_EQ(Credits->HiscoreData, "");
-        EXPECT_TRUE(TemporaryFiles(home).empty());
-        testing::internal::CaptureStdout();
-        PostScore("http://127.0.0.1:9/game/index.php", "{}");
-        printed += testing::internal::GetCapturedStdout();
-    }
-    EXPECT_EQ(printed, once);
-}
-#else
+// A copy of the game may come without the downloader (the Windows package
+// has none of its own): every post and download says so in its line, and
+// the game goes on without a hall of fame.
 TEST_F(ScoreServiceTest, MissingDownloaderIsAFailureNotACrash) {
     ScopedEnv path("PATH", testsupport::TempDir());
-    Credits->HiscoreData = "stale";
-    EXPECT_EQ(Fetch("http://127.0.0.1:9/game/index.php"),
-              "Did NOT load highscore, the downloader could not be started\n");
-    EXPECT_EQ(Credits->HiscoreData, "");
-    EXPECT_TRUE(TemporaryFiles(home).empty());
-    testing::internal::CaptureStdout();
-    PostScore("http://127.0.0.1:9/game/index.php", "{}");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Did NOT post score, the downloader could not be started\n");
+    for (int round = 0; round < 2; ++round) {
+        Credits->HiscoreData = "stale";
+        EXPECT_EQ(Fetch("http://127.0.0.1:9/game/index.php"),
+                  "Did NOT load highscore, the downloader could not be started\n");
+        EXPECT_EQ(Credits->HiscoreData, "");
+        EXPECT_TRUE(TemporaryFiles(home).empty());
+        EXPECT_EQ(Post("http://127.0.0.1:9/game/index.php", "{}"),
+                  "Did NOT post score, the downloader could not be started\n");
+    }
 }
-#endif

@@ -1,18 +1,20 @@
 // Helpers of the game-shell tests: the Game screen's GUI built for real on
 // window-less 1136 × 640 layers, the mouse driven frame by frame on a clock
-// the test controls, a stand-in downloader on PATH, clicks that can be
-// counted and screenshots of a GUI root.
+// the test controls, a stand-in downloader on PATH (and a wait for its
+// runs), clicks that can be counted and screenshots of a GUI root.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kestrum-framework/config.h"
@@ -117,6 +119,7 @@ protected:
         MusicToggle = saved.musicToggle;
         ImpactSound = saved.impactSound;
         Prefs = saved.prefs;
+        StopScoreService();
         GuiMode = GUI_MODE_PLAY;
         gameState = STATE_PLAY;
         OpenWebPage = savedOpener;
@@ -127,15 +130,32 @@ protected:
         platform::SetMillisecsSource({});
     }
 
-    // One frame of the Game screen's GUI: the platform's release flag is read
-    // into MouseReleased, then the current root and the pointer layer update.
+    // One frame of the Game screen's GUI: the frame before ends (as the
+    // event loop ends each frame before the next one's input), the
+    // platform's release flag is read into MouseReleased, the score
+    // service's requests are polled, then the current root and the pointer
+    // layer update.
     void Frame(int x, int y, bool down) {
+        platform::Mouse().FrameDone();
         platform::Mouse().SetLocation({x, y});
         platform::Mouse().SetButton(1, down);
         now += 16;
         MouseReleased = platform::Mouse().ButtonReleased(1);
+        UpdateScoreService();
         if (GuiRoots[GuiMode]) GuiRoots[GuiMode]->Update();
         if (MousePointerRoot) MousePointerRoot->Update();
+    }
+
+    // Polls the score service, as the frames do, until its post and download
+    // have ended (the stand-in downloader answers at once); false when they
+    // have not after half a minute.
+    static bool FinishScoreService() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (ScoreServiceBusy() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            UpdateScoreService();
+        }
+        return !ScoreServiceBusy();
     }
     void Frame(platform::Vec2i p, bool down) { Frame(p.x, p.y, down); }
 

@@ -175,8 +175,9 @@ void GameDriver::Reset() {
         for (const auto& glow : PlayerLaser->Glows) glow->Enabled(false);
     }
 
-    // The shell as a new game finds it: no dialog over the pause menu, the
-    // sound and the music on.
+    // The shell as a new game finds it: no request of the score service on
+    // its way, no dialog over the pause menu, the sound and the music on.
+    StopScoreService();
     if (const auto& pause = GuiRoots[GUI_MODE_PAUSE]; pause && pause->Modal) {
         pause->Modal->Remove();
         pause->Modal = nullptr;
@@ -254,6 +255,7 @@ void GameDriver::Frame(int count) {
                            gameState != STATE_NEW_GAME + 1;
         if (quiet) {
             GameScreen->OnUpdate();
+            platform::Mouse().FrameDone();
         } else {
             DropSystemEvents();
             app.RequestRender();
@@ -495,7 +497,7 @@ long GameDriver::ResidentKb() { return StatusKb("VmRSS"); }
 
 long GameDriver::PeakResidentKb() { return StatusKb("VmHWM"); }
 
-std::shared_ptr<platform::Pixmap> GameDriver::Render() {
+std::shared_ptr<platform::Pixmap> GameDriver::Render(int* drawCalls) {
     if (!AppWindow || !GameScreen) return nullptr;
     const int width = AppWindow->Width(), height = AppWindow->Height();
     auto image = std::make_shared<platform::Image>(width, height, 0);
@@ -503,6 +505,7 @@ std::shared_ptr<platform::Pixmap> GameDriver::Render() {
     canvas.Clear(AppWindow->ClearColor());
     GameScreen->OnRender(canvas);
     canvas.Flush();
+    if (drawCalls) *drawCalls = canvas.DrawCalls();
     return canvas.CopyPixmap({0, 0, width, height});
 }
 

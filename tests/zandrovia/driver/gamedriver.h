@@ -79,8 +79,9 @@ public:
     // one render of the Game screen).
     void Frame(int count = 1);
     // Long runs: only every DrawEvery-th frame is drawn; the others run the
-    // Game screen's update alone, as the screen manager would (a frame that
-    // starts or stops a screen runs in full).
+    // Game screen's update alone, as the screen manager would, and end the
+    // frame on the mouse as the loop does (a frame that starts or stops a
+    // screen runs in full).
     int DrawEvery = 1;
     // Moves the clock to the next frame step without running a frame, for
     // callers that run the Game screen's hooks themselves.
@@ -117,7 +118,8 @@ public:
 
     // Play back at a clean start: layers and schedulers emptied, pools
     // free, every play value as a new game sets it, no level built, no
-    // dialog over the pause menu and its sound and music on, no press held
+    // request of the score service on its way, no dialog over the pause
+    // menu and its sound and music on, no press held
     // in the GUI, the clock at 0 and running, input released, the random
     // numbers from their start.
     void Reset();
@@ -153,8 +155,9 @@ public:
     static long PeakResidentKb();
 
     // The Game screen drawn once into an offscreen image of the window's
-    // size, without updating; the pixels are read back.
-    std::shared_ptr<platform::Pixmap> Render();
+    // size, without updating; the pixels are read back. drawCalls, when
+    // given, receives the draw calls the picture took.
+    std::shared_ptr<platform::Pixmap> Render(int* drawCalls = nullptr);
     // Render saved as a PNG; false when it could not be written.
     bool Screenshot(const std::string& path);
     // Draw calls of the window's last frame.
