@@ -1,19 +1,33 @@
-// Start-up: the time from the program's start to its first frame, the time
-// of every loader frame (one load step each) and the memory on the way and
-// after loading everything; then the cost of the heaviest single loads,
-// repeated.
+// Start-up: the time from the program's start to its first frame, the CPU
+// time of every loader frame (one load step each) and of the first 120 Game
+// frames, the memory on the way; then the idle tutorial screen (the first
+// level of a new player, nothing touched) for ten seconds at 60 frames a
+// second: the CPU share of the whole process and of its threads; last, the
+// cost of the heaviest single loads, repeated.
 //
-// Goals: first frame under 300 ms; no load step over 16 ms (one frame at
-// 60 Hz); peak resident memory under 120 MB.
+// Frames are presented as a player gets them: run it under a virtual X
+// display (xvfb-run, SDL_VIDEODRIVER=x11), where each swap waits for its
+// frame. With the offscreen driver GL is finished after every frame instead.
+// The program starts with a fresh home folder (no preferences: the tutorial).
+//
+// Goals: first frame under 300 ms; no loader frame and none of the first 120
+// Game frames over 16 ms of CPU (one frame at 60 Hz); the idle tutorial
+// screen at most 40% of a core for the whole process with the software
+// renderer, the program's own threads (all but the GL driver's) under 3%.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app.h"
 #include "platform/files.h"
@@ -26,25 +40,80 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using benchsupport::StatusMb;
+using benchsupport::ThreadCpuMs;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+// One pass of the main loop that draws a frame, presented; its wall and CPU time.
+struct FrameTime {
+    double wall = 0;
+    double cpu = 0;
+};
+
+FrameTime RunFrame(platform::AppInstance& app) {
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = ThreadCpuMs();
+    app.RequestRender();
+    app.Step();
+    benchsupport::FinishFrame();
+    return {Ms(Clock::now() - start), ThreadCpuMs() - cpuStart};
 }
 
-// A "VmRSS"-style line of /proc/self/status in MB (0 when unknown).
-double StatusMb(const std::string& key) {
-    const std::string status = platform::LoadString("/proc/self/status");
-    const std::size_t at = status.find(key + ":");
-    if (at == std::string::npos) return 0;
-    return std::atof(status.c_str() + at + key.size() + 1) / 1024.0;
+// The CPU time in ms of every thread of the process so far, by thread: the
+// main thread, the GL driver's (Mesa names them after the driver, such as
+// "llvmpipe-0") and the others, by name.
+struct ThreadTimes {
+    double main = 0;
+    double driver = 0;
+    std::map<std::string, double> others;
+};
+
+ThreadTimes ReadThreadTimes() {
+    ThreadTimes times;
+    const double tick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    const std::string self = std::to_string(getpid());
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return times;
+    while (const dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string stat = platform::LoadString(std::string("/proc/self/task/") + entry->d_name + "/stat");
+        const std::size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        const std::string name = stat.substr(open + 1, close - open - 1);
+        // After the name: state, then fields 4 to 13, then utime and stime.
+        std::vector<std::string> fields;
+        std::size_t at = close + 2;
+        while (at < stat.size() && fields.size() < 13) {
+            const std::size_t space = stat.find(' ', at);
+            fields.push_back(stat.substr(at, space - at));
+            if (space == std::string::npos) break;
+            at = space + 1;
+        }
+        if (fields.size() < 13) continue;
+        const double ms = (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) * tick;
+        if (self == entry->d_name) {
+            times.main += ms;
+        } else if (name.rfind("llvmpipe", 0) == 0 || name.rfind("softpipe", 0) == 0) {
+            times.driver += ms;
+        } else {
+            times.others[name] += ms;
+        }
+    }
+    closedir(tasks);
+    return times;
+}
+
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // Runs the real start-up once and the loader to its end, printing the figures.
 void MeasureStartUp() {
+    std::printf("load average at the start: %s\n", benchsupport::LoadAverage().c_str());
     const Clock::time_point start = Clock::now();
     InitGameModule();
     const double modules = Ms(Clock::now() - start);
@@ -55,79 +124,101 @@ void MeasureStartUp() {
     const double applicationMb = StatusMb("VmRSS");
     StartGame();
     const double window = Ms(Clock::now() - start);
+    std::printf("video driver: %s%s\n", benchsupport::VideoDriver().c_str(),
+                benchsupport::OnDisplay() ? "" : " (frames finished with glFinish)");
     platform::AppInstance& app = *platform::AppInstance::Instance();
-    app.RequestRender();
-    app.Step();
+    // The loader's and the game's frames are timed by their own work, not
+    // held to 60 a second.
+    app.FramePacing(false);
+    Loader* loader = AppWindow->LoaderScreen();
+    const FrameTime first = RunFrame(app);
     const double firstFrame = Ms(Clock::now() - start);
     const double firstFrameMb = StatusMb("VmRSS");
     std::printf("start-up: modules %.1f ms, application object %.1f ms, preferences, language, texts and window "
-                "%.1f ms, first frame %.1f ms\n",
-                modules, application - modules, window - application, firstFrame - window);
+                "%.1f ms, first frame %.1f ms (CPU %.1f ms)\n",
+                modules, application - modules, window - application, first.wall, first.cpu);
 
-    // The loader's frames are timed by their own work, not held to 60 a second.
-    app.FramePacing(false);
-    Loader* loader = AppWindow->LoaderScreen();
-    double slowest = 0;
-    int slowestStep = 0;
-    double total = 0;
     // The main thread's CPU time beside the wall time: on a busy machine
     // the wall time of a frame also counts the time other programs ran.
-    double slowestCpu = 0;
-    int slowestCpuStep = 0;
-    double totalCpu = 0;
+    double total = 0, totalCpu = 0, slowestCpu = first.cpu;
+    int slowestFrame = 1, frames = 1, over = first.cpu > 16;
     while (AppWindow->CurrentScreen() == loader) {
         const int before = loader->Loaded;
-        const Clock::time_point frameStart = Clock::now();
-        const double cpuStart = ThreadCpuMs();
-        app.RequestRender();
-        app.Step();
-        const double frame = Ms(Clock::now() - frameStart);
-        const double cpu = ThreadCpuMs() - cpuStart;
-        total += frame;
-        totalCpu += cpu;
-        if ((frame > 16 || cpu > 16) && loader->Loaded > before) {
-            std::printf("  step %d: %.1f ms (CPU %.1f ms)\n", loader->Loaded, frame, cpu);
+        const FrameTime frame = RunFrame(app);
+        ++frames;
+        total += frame.wall;
+        totalCpu += frame.cpu;
+        if (frame.cpu > 16) {
+            ++over;
+            if (loader->Loaded > before) {
+                std::printf("  loader frame %d, step %d: CPU %.1f ms (%.1f ms)\n", frames, loader->Loaded, frame.cpu,
+                            frame.wall);
+            } else {
+                std::printf("  loader frame %d, no step: CPU %.1f ms (%.1f ms)\n", frames, frame.cpu, frame.wall);
+            }
         }
-        if ((frame > 16 || cpu > 16) && loader->Loaded == before) {
-            std::printf("  a frame with no step (the audio device opens in the first): %.1f ms (CPU %.1f ms)\n",
-                        frame, cpu);
-        }
-        if (loader->Loaded > before && frame > slowest) {
-            slowest = frame;
-            slowestStep = loader->Loaded;
-        }
-        if (loader->Loaded > before && cpu > slowestCpu) {
-            slowestCpu = cpu;
-            slowestCpuStep = loader->Loaded;
+        if (frame.cpu > slowestCpu) {
+            slowestCpu = frame.cpu;
+            slowestFrame = frames;
         }
     }
-    // A few frames of the Game screen; the first draws the first sprites
-    // (their textures are uploaded on first use).
-    double firstGameFrame = 0;
-    double firstGameFrameCpu = 0;
-    for (int k = 0; k < 10; ++k) {
-        const Clock::time_point frameStart = Clock::now();
-        const double cpuStart = ThreadCpuMs();
-        app.RequestRender();
-        app.Step();
-        if (k == 0) {
-            firstGameFrame = Ms(Clock::now() - frameStart);
-            firstGameFrameCpu = ThreadCpuMs() - cpuStart;
-        }
+    std::printf("start-up to first frame: %.1f ms\n", firstFrame);
+    std::printf("loader: %d frames for %d steps, %.1f ms in all (CPU %.1f ms); slowest frame %d: CPU %.1f ms; "
+                "%d frames over 16 ms of CPU\n",
+                frames, loader->Steps, total, totalCpu, slowestFrame, slowestCpu, over);
+
+    // The first 120 frames of the Game screen: the first builds the world
+    // and the first level, the first ones draw every sprite for the first time.
+    std::vector<double> game;
+    for (int k = 0; k < 120; ++k) {
+        const FrameTime frame = RunFrame(app);
+        game.push_back(frame.cpu);
+        if (frame.cpu > 16) std::printf("  Game frame %d: CPU %.1f ms (%.1f ms)\n", k + 1, frame.cpu, frame.wall);
     }
+    const auto worst = std::max_element(game.begin(), game.end());
+    std::printf("first 120 Game frames: first CPU %.1f ms, slowest frame %d: CPU %.1f ms; %d frames over 16 ms\n",
+                game.front(), static_cast<int>(worst - game.begin()) + 1, *worst,
+                static_cast<int>(std::count_if(game.begin(), game.end(), [](double ms) { return ms > 16; })));
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("start-up to first frame: %.1f ms\n", firstFrame);
-    std::printf("loader frames until Game: %.1f ms in all; slowest step %d of %d: %.1f ms\n", total, slowestStep,
-                loader->Steps, slowest);
-    std::printf("  CPU time: %.1f ms in all; slowest step %d: %.1f ms\n", totalCpu, slowestCpuStep, slowestCpu);
-    std::printf("first Game frame: %.1f ms (CPU %.1f ms)\n", firstGameFrame, firstGameFrameCpu);
     std::printf("resident memory: %.1f MB after the application object, %.1f MB after the first frame, "
-                "%.1f MB after loading and ten Game frames\n",
+                "%.1f MB after loading and 120 Game frames\n",
                 applicationMb, firstFrameMb, StatusMb("VmRSS"));
-    std::printf("peak resident memory after loading: %.1f MB (now %.1f MB of the program's own memory, %.1f MB of "
+    std::printf("peak resident memory so far: %.1f MB (now %.1f MB of the program's own memory, %.1f MB of "
                 "mapped files: the libraries, the GL driver's above all)\n",
                 static_cast<double>(usage.ru_maxrss) / 1024.0, StatusMb("RssAnon"), StatusMb("RssFile"));
+    std::fflush(stdout);
+
+    // The idle tutorial screen, as a player who has not touched anything
+    // yet sees it: paced to 60 frames a second by the program itself.
+    app.FramePacing(true);
+    const ThreadTimes threadsBefore = ReadThreadTimes();
+    const double processBefore = ProcessCpuMs();
+    const Clock::time_point idleStart = Clock::now();
+    int idleFrames = 0;
+    while (Ms(Clock::now() - idleStart) < 10000) {
+        app.RequestRender();
+        app.Step();
+        benchsupport::FinishFrame();
+        ++idleFrames;
+    }
+    const double wall = Ms(Clock::now() - idleStart);
+    const double process = ProcessCpuMs() - processBefore;
+    const ThreadTimes threads = ReadThreadTimes();
+    double others = 0;
+    for (const auto& [name, ms] : threads.others) {
+        const auto before = threadsBefore.others.find(name);
+        others += ms - (before != threadsBefore.others.end() ? before->second : 0);
+    }
+    const double main = threads.main - threadsBefore.main, driver = threads.driver - threadsBefore.driver;
+    std::printf("idle tutorial screen: %d frames in %.1f s (%.1f a second); CPU share of one core: process %.1f%%, "
+                "main thread %.1f%%, GL driver threads %.1f%%, other threads %.1f%%; the program's own threads "
+                "(all but the GL driver's) %.1f%%\n",
+                idleFrames, wall / 1000, idleFrames * 1000 / wall, 100 * process / wall, 100 * main / wall,
+                100 * driver / wall, 100 * others / wall, 100 * (main + others) / wall);
+    std::printf("  other threads:");
+    for (const auto& [name, ms] : threads.others) std::printf(" %s", name.c_str());
+    std::printf("\nload average at the end: %s\n", benchsupport::LoadAverage().c_str());
     std::fflush(stdout);
 }
 
@@ -161,6 +252,11 @@ BENCHMARK(LocalizeKey);
 
 int main(int argc, char** argv) {
     benchsupport::SetUpHeadless();
+    // A fresh home folder: no preferences, so the game starts with the tutorial.
+    char home[] = "/tmp/zandrovia-bench-XXXXXX";
+    if (!mkdtemp(home)) return 1;
+    setenv("HOME", home, 1);
     MeasureStartUp();
+    std::filesystem::remove_all(home);
     return benchsupport::RunBenchmarks(argc, argv);
 }

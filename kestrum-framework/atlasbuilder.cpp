@@ -95,15 +95,30 @@ AtlasBuilder::ImagePtr AtlasBuilder::Finish_(std::size_t i) const {
     return std::make_shared<platform::Image>(*page, slots_[i].rect);
 }
 
+void AtlasBuilder::Copy(platform::Pixmap& target, platform::Vec2i at, const platform::Pixmap& source,
+                        platform::Recti from) {
+    const auto row = static_cast<std::size_t>(from.Width()) * 4;
+    for (int y = 0; y < from.Height(); ++y) {
+        std::memcpy(target.Data() + (static_cast<std::size_t>(at.y + y) * target.Width() + at.x) * 4,
+                    source.Data() + (static_cast<std::size_t>(from.min.y + y) * source.Width() + from.min.x) * 4, row);
+    }
+}
+
+void AtlasBuilder::CopyMasked(platform::Pixmap& target, platform::Vec2i at, const platform::Pixmap& source,
+                              platform::Recti from, platform::Color tint) {
+    const std::uint8_t rgba[4] = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+    for (int y = 0; y < from.Height(); ++y) {
+        const std::uint8_t* in =
+            source.Data() + (static_cast<std::size_t>(from.min.y + y) * source.Width() + from.min.x) * 4;
+        std::uint8_t* out = target.Data() + (static_cast<std::size_t>(at.y + y) * target.Width() + at.x) * 4;
+        for (int x = 0; x < from.Width(); ++x, in += 4, out += 4) std::memcpy(out, in[3] != 0 ? rgba : in, 4);
+    }
+}
+
 AtlasBuilder::ImagePtr AtlasBuilder::Place(std::size_t i, const platform::Pixmap& pixels) {
     platform::Pixmap* target = Target_(i, pixels.Width(), pixels.Height());
     if (!target) return nullptr;
-    const platform::Recti rect = slots_[i].rect;
-    const auto row = static_cast<std::size_t>(rect.Width()) * 4;
-    for (int y = 0; y < rect.Height(); ++y) {
-        std::memcpy(target->Data() + (static_cast<std::size_t>(rect.min.y + y) * target->Width() + rect.min.x) * 4,
-                    pixels.Data() + static_cast<std::size_t>(y) * row, row);
-    }
+    Copy(*target, slots_[i].rect.min, pixels, {0, 0, pixels.Width(), pixels.Height()});
     return Finish_(i);
 }
 
@@ -112,14 +127,7 @@ AtlasBuilder::ImagePtr AtlasBuilder::PlaceMasked(std::size_t i, const platform::
     if (from.min.x < 0 || from.min.y < 0 || from.max.x > source.Width() || from.max.y > source.Height()) return nullptr;
     platform::Pixmap* target = Target_(i, from.Width(), from.Height());
     if (!target) return nullptr;
-    const std::uint8_t rgba[4] = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
-    const platform::Recti rect = slots_[i].rect;
-    for (int y = 0; y < rect.Height(); ++y) {
-        const std::uint8_t* in =
-            source.Data() + (static_cast<std::size_t>(from.min.y + y) * source.Width() + from.min.x) * 4;
-        std::uint8_t* out = target->Data() + (static_cast<std::size_t>(rect.min.y + y) * target->Width() + rect.min.x) * 4;
-        for (int x = 0; x < rect.Width(); ++x, in += 4, out += 4) std::memcpy(out, in[3] != 0 ? rgba : in, 4);
-    }
+    CopyMasked(*target, slots_[i].rect.min, source, from, tint);
     return Finish_(i);
 }
 

@@ -70,6 +70,14 @@ public:
     // Place, or when from does not lie inside source.
     ImagePtr PlaceMasked(std::size_t i, const platform::Pixmap& source, platform::Recti from, platform::Color tint);
 
+    // The pixels of the rectangle from of source onto target at at, as
+    // Place copies them; CopyMasked as PlaceMasked does. Both RGBA; the
+    // rectangles must lie inside the pixmaps.
+    static void Copy(platform::Pixmap& target, platform::Vec2i at, const platform::Pixmap& source,
+                     platform::Recti from);
+    static void CopyMasked(platform::Pixmap& target, platform::Vec2i at, const platform::Pixmap& source,
+                           platform::Recti from, platform::Color tint);
+
 private:
     struct Slot {
         int page = -1;

@@ -118,28 +118,49 @@ ImagePtr ContentManager::GetImage(const std::string& path, platform::Shader* sha
     });
     if (hit) return hit->Image;
     Image_& record = NextSlot(Images, ImageCount);
-    record.Image = platform::Image::Load(Resolve(path), shader, flags);
+    record.Image = LoadImage(path, shader, flags);
     record.Path = path;
     record.Shader = shader;
     record.Flags = flags;
     return record.Image;
 }
 
+ImagePtr ContentManager::LoadImage(const std::string& path, platform::Shader* shader, int flags) {
+    return platform::Image::Load(Resolve(path), OrShader(shader, "sprite"), flags);
+}
+
+FontPtr ContentManager::LoadFont(const std::string& path, float size, platform::Shader* shader) {
+    return platform::Font::Load(Resolve(path), size, OrShader(shader, "font"), LoadFlags);
+}
+
 FontPtr ContentManager::GetFont(const std::string& path, float size, platform::Shader* shader) {
-    ExpandFonts_();
     shader = OrShader(shader, "font");
+    if (const Font_* hit = FindFont_(path, size, shader)) return hit->Font;
+    return RecordFont_(LoadFont(path, size, shader), path, size, shader);
+}
+
+FontPtr ContentManager::AddFont(const FontPtr& font, const std::string& path, float size, platform::Shader* shader) {
+    shader = OrShader(shader, "font");
+    if (FindFont_(path, size, shader)) return nullptr;
+    return RecordFont_(font, path, size, shader);
+}
+
+const Font_* ContentManager::FindFont_(const std::string& path, float size, platform::Shader* shader) {
+    ExpandFonts_();
     // Exact Float equality: a NaN size never meets an entry.
-    const Font_* hit = FindRecord(Fonts, FontCount, [&](const Font_& entry) {
+    return FindRecord(Fonts, FontCount, [&](const Font_& entry) {
         return entry.Size == size && entry.Shader == shader && SamePath(entry.Path, path);
     });
-    if (hit) return hit->Font;
-    const std::string resolved = Resolve(path);
+}
+
+FontPtr ContentManager::RecordFont_(const FontPtr& font, const std::string& path, float size,
+                                    platform::Shader* shader) {
     Font_& record = NextSlot(Fonts, FontCount);
-    record.Font = platform::Font::Load(resolved, size, shader, LoadFlags);
+    record.Font = font;
     record.Size = size;
     record.Path = path;
     record.Shader = shader;
-    if (!record.Font) std::printf("%s\n", resolved.c_str());
+    if (!record.Font) std::printf("%s\n", Resolve(path).c_str());
     return record.Font;
 }
 

@@ -116,6 +116,18 @@ public:
     // nothing) when that key is already recorded or image is null.
     ImagePtr AddImage(const ImagePtr& image, const std::string& path);
     ImagePtr AddLight(const ImagePtr& image, const std::string& path);
+    // Records a font loaded elsewhere (by LoadFont) under the key of
+    // GetFont, as GetFont would have recorded it (a null font too, with its
+    // line). Returns font, or null (changing nothing) when the key is
+    // already recorded.
+    FontPtr AddFont(const FontPtr& font, const std::string& path, float size, platform::Shader* shader = nullptr);
+
+    // What GetImage and GetFont load on a miss, touching no cache: a large
+    // font or picture can be loaded on another thread and recorded with
+    // AddFont or AddImage on the thread that uses the cache.
+    static ImagePtr LoadImage(const std::string& path, platform::Shader* shader = nullptr,
+                              int flags = platform::TextureFlags::FilterMipmap);
+    static FontPtr LoadFont(const std::string& path, float size, platform::Shader* shader = nullptr);
 
     // Sets the handle of every recorded image (not lights or bump images).
     void SetImageHandle(platform::Vec2f handle);
@@ -157,6 +169,8 @@ public:
     int StringCount = 0;
 
 private:
+    const Font_* FindFont_(const std::string& path, float size, platform::Shader* shader);
+    FontPtr RecordFont_(const FontPtr& font, const std::string& path, float size, platform::Shader* shader);
     void InitBumps_();
     void InitConfigs_();
     void InitFonts_();

@@ -367,17 +367,27 @@ ImagePtr CreateTiledImage(const ImagePtr& image, int width, int height) {
     return result;
 }
 
-ImagePtr MaskImage(PixmapPtr pixmap, platform::Color color, int flags) {
-    if (!pixmap) return nullptr;
+void MaskPixmap(platform::Pixmap& pixmap, platform::Color color) {
     // One pass over the RGBA bytes: per-pixel calls with bounds checks and
     // float rounding made this the slowest part of loading the flash copies.
     auto toByte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     const std::uint8_t rgba[4] = {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
-    std::uint8_t* p = pixmap->Data();
-    const std::size_t size = static_cast<std::size_t>(pixmap->Width()) * static_cast<std::size_t>(pixmap->Height()) * 4;
-    for (std::size_t i = 0; i < size; i += 4) {
+    if (pixmap.Channels() == platform::Pixmap::Alpha) {
+        std::uint8_t* p = pixmap.Data();
+        for (std::size_t i = 0; i < pixmap.Bytes(); ++i) {
+            if (p[i] != 0) p[i] = rgba[3];
+        }
+        return;
+    }
+    std::uint8_t* p = pixmap.Data();
+    for (std::size_t i = 0; i < pixmap.Bytes(); i += 4) {
         if (p[i + 3] != 0) std::memcpy(p + i, rgba, 4);
     }
+}
+
+ImagePtr MaskImage(PixmapPtr pixmap, platform::Color color, int flags) {
+    if (!pixmap) return nullptr;
+    MaskPixmap(*pixmap, color);
     // A pixmap nobody else holds goes to the texture as it is, without a copy.
     return std::make_shared<platform::Image>(std::move(pixmap), flags, nullptr);
 }
@@ -409,8 +419,8 @@ bool SaveImage(const ImagePtr& image, const std::string& path) {
     if (image->GetTexture()->IsRenderTarget()) {
         platform::Canvas canvas(image);
         pixels = canvas.CopyPixmap({0, 0, rect.Width(), rect.Height()});
-    } else if (const PixmapPtr& source = image->GetTexture()->GetPixmap()) {
-        // A loaded image keeps its pixels in memory: copy its own rectangle.
+    } else if (const PixmapPtr source = image->GetTexture()->Pixels()) {
+        // The pixels in memory, or made again from the file: its own rectangle.
         pixels = std::make_shared<platform::Pixmap>(rect.Width(), rect.Height());
         for (int y = 0; y < rect.Height(); ++y) {
             for (int x = 0; x < rect.Width(); ++x) {

@@ -121,6 +121,9 @@ void AppInstance::Run() {
 }
 
 void AppInstance::Step(bool wait) {
+    // Events, sound and then the frame: the frame's time counts from here,
+    // or from the event that woke a waiting loop.
+    auto passStart = std::chrono::steady_clock::now();
     // Only a terminate in this pass ends it: one caught earlier by a test's
     // hook must not stop later passes.
     const int terminations = terminateCount_;
@@ -137,6 +140,7 @@ void AppInstance::Step(bool wait) {
     if (wait && !(renderRequested_ && drawable)) {
         const bool got = AudioDevice::Instance().Streaming() ? SDL_WaitEventTimeout(&event, kStreamWakeMs) != 0
                                                              : SDL_WaitEvent(&event) != 0;
+        passStart = std::chrono::steady_clock::now();
         if (got) DispatchEvent(&event);
     }
     while (!ended() && SDL_PollEvent(&event)) DispatchEvent(&event);
@@ -144,6 +148,7 @@ void AppInstance::Step(bool wait) {
     AudioDevice::Instance().Update();
     if (renderRequested_ && window_ && !window_->Minimized()) {
         renderRequested_ = false;
+        frameStart_ = passStart;
         RenderFrame();
     }
 }

@@ -14,6 +14,7 @@
 // software renderer through EGL).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,9 @@ public:
     bool FramePacing() const { return pacing_; }
     // Asks for one more frame.
     void RequestRender() { renderRequested_ = true; }
+    // When the pass that draws the current (or last) frame began: work that
+    // a frame can put off measures its time from here.
+    std::chrono::steady_clock::time_point FrameStart() const { return frameStart_; }
     bool RenderRequested() const { return renderRequested_; }
     // Ends the program at once (exit code 0). Tests may install a hook instead.
     void Terminate();
@@ -76,6 +80,7 @@ private:
     void* hiddenWindow_ = nullptr;
     void* glContext_ = nullptr;
     Window* window_ = nullptr;
+    std::chrono::steady_clock::time_point frameStart_ = std::chrono::steady_clock::now();
     bool renderRequested_ = true;
     bool terminated_ = false;
     bool pacing_ = true;

@@ -183,7 +183,8 @@ std::shared_ptr<Font> Font::Load(std::string_view path, float size, Shader* shad
     const int atlasHeight = y + shelf + gap;
     if (atlasHeight > maxAtlas) return nullptr;
 
-    auto pixmap = std::make_shared<Pixmap>(atlasWidth, atlasHeight);
+    // Glyphs are white of varying coverage: one channel holds them.
+    auto pixmap = std::make_shared<Pixmap>(atlasWidth, atlasHeight, Pixmap::Alpha);
     for (const Bitmap& b : bitmaps) {
         for (int row = 0; row < b.height; ++row) {
             for (int col = 0; col < b.width; ++col) {

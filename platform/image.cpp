@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -31,10 +32,34 @@ Image::Image(const Image& image, Recti rect)
     rect_.max.y = clip(parent.min.y, rect.max.y, rect_.min.y, parent.max.y);
 }
 
+std::shared_ptr<Image> Image::FromSource(int width, int height, Texture::Source source, int flags, Shader* shader) {
+    std::shared_ptr<Image> image(new Image());
+    image->texture_ = std::make_shared<platform::Texture>(width, height, flags, std::move(source));
+    image->shader_ = shader;
+    image->rect_ = {0, 0, image->texture_->Width(), image->texture_->Height()};
+    return image;
+}
+
+namespace {
+
+Texture::Source FileSource(std::string_view path) {
+    return [path = std::string(path)] { return Pixmap::Load(path); };
+}
+
+}  // namespace
+
 std::shared_ptr<Image> Image::Load(std::string_view path, Shader* shader, int flags) {
     auto pixmap = Pixmap::Load(path);
     if (!pixmap) return nullptr;
-    return std::make_shared<Image>(std::move(pixmap), flags, shader);
+    auto image = std::make_shared<Image>(std::move(pixmap), flags, shader);
+    image->texture_->SetSource(FileSource(path));
+    return image;
+}
+
+std::shared_ptr<Image> Image::LoadLater(std::string_view path, Shader* shader, int flags) {
+    const Vec2i size = Pixmap::Size(path);
+    if (size.x <= 0 || size.y <= 0) return nullptr;
+    return FromSource(size.x, size.y, FileSource(path), flags, shader);
 }
 
 std::shared_ptr<Image> Image::LoadLight(std::string_view path, Shader* shader, int flags) {

@@ -1,5 +1,7 @@
-// Texture: the GL texture of a pixmap or of a render target, made on first use.
+// Texture: the GL texture of a pixmap or of a render target, made on first
+// use or ahead of it in slices.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -19,7 +21,7 @@ bool Filtered(int flags) {
     return (flags & TextureFlags::Filter) != 0 && (flags & TextureFlags::Dynamic) == 0;
 }
 
-void SetParameters(int flags, int maxMipLevel) {
+void SetParameters(int flags, int maxMipLevel, bool alpha) {
     const GLint mag = Filtered(flags) ? GL_LINEAR : GL_NEAREST;
     GLint min = mag;
     if (Mipmapped(flags)) min = Filtered(flags) ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
@@ -28,76 +30,94 @@ void SetParameters(int flags, int maxMipLevel) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, (flags & TextureFlags::ClampS) ? GL_CLAMP_TO_EDGE : GL_REPEAT);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, (flags & TextureFlags::ClampT) ? GL_CLAMP_TO_EDGE : GL_REPEAT);
     if (maxMipLevel >= 0) gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxMipLevel);
-}
-
-// The next smaller mipmap level: each texel the mean of the 2 × 2 texels
-// above it (of the last row or column where the size is odd). Blocks of four
-// transparent texels, most of an atlas page, are skipped.
-std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& pixels, int width, int height) {
-    const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
-    std::vector<std::uint8_t> half(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    const std::size_t stride = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* row0 = pixels.data() + static_cast<std::size_t>(std::min(2 * y, height - 1)) * stride;
-        const std::uint8_t* row1 = pixels.data() + static_cast<std::size_t>(std::min(2 * y + 1, height - 1)) * stride;
-        std::uint8_t* out = half.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
-        for (int x = 0; x < w; ++x, out += 4) {
-            const std::uint8_t* a = row0 + static_cast<std::size_t>(std::min(2 * x, width - 1)) * 4;
-            const std::uint8_t* b = row0 + static_cast<std::size_t>(std::min(2 * x + 1, width - 1)) * 4;
-            const std::uint8_t* c = row1 + (a - row0);
-            const std::uint8_t* d = row1 + (b - row0);
-            std::uint32_t any = 0, word = 0;
-            for (const std::uint8_t* p : {a, b, c, d}) {
-                std::memcpy(&word, p, 4);
-                any |= word;
-            }
-            if (any == 0) continue;  // the vector starts out zero
-            for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+    if (alpha) {
+        // One channel of coverage of white: premultiplied, every channel is
+        // the coverage, so the shader sees what an RGBA texture would give.
+        for (const GLenum channel : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
+                                     GL_TEXTURE_SWIZZLE_A}) {
+            gl::TexParameteri(GL_TEXTURE_2D, channel, GL_RED);
         }
     }
-    return half;
 }
 
-// Uploads premultiplied pixels as level 0 and, when mipmapped, every smaller
-// level down to 1 × 1, or down to maxLevel when that is not -1. The levels
-// are made here rather than by glGenerateMipmap, which a software renderer
-// runs as draws of its own that compile shaders on first use (the first
-// frame of the program waited for it).
-void UploadLevels(std::vector<std::uint8_t> pixels, int width, int height, bool mipmapped, int maxLevel,
-                  bool replace) {
-    for (int level = 0;; ++level) {
-        if (replace) {
-            gl::TexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        } else {
-            gl::TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                           pixels.empty() ? nullptr : pixels.data());
+// The rows first to first + count of the next smaller level: each texel the
+// mean of the 2 × 2 texels above it (of the last row or column where the
+// size is odd), from the rows of the level above starting at its row 2 *
+// first. Blocks of four transparent texels, most of an atlas page, are
+// skipped.
+void HalfRows(const std::uint8_t* above, int width, int height, int channels, int first, int count,
+              std::uint8_t* out) {
+    const int w = std::max(width / 2, 1);
+    const std::size_t stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+    const auto row = [&](int y) { return above + static_cast<std::size_t>(std::min(y, height - 1) - 2 * first) * stride; };
+    const std::size_t pixel = static_cast<std::size_t>(channels);
+    for (int y = first; y < first + count; ++y, out += static_cast<std::size_t>(w) * pixel) {
+        const std::uint8_t* row0 = row(2 * y);
+        const std::uint8_t* row1 = row(2 * y + 1);
+        std::uint8_t* texel = out;
+        for (int x = 0; x < w; ++x, texel += pixel) {
+            const std::uint8_t* a = row0 + static_cast<std::size_t>(std::min(2 * x, width - 1)) * pixel;
+            const std::uint8_t* b = row0 + static_cast<std::size_t>(std::min(2 * x + 1, width - 1)) * pixel;
+            const std::uint8_t* c = row1 + (a - row0);
+            const std::uint8_t* d = row1 + (b - row0);
+            unsigned any = 0;
+            for (std::size_t k = 0; k < pixel; ++k) any |= a[k] | b[k] | c[k] | d[k];
+            if (any == 0) {
+                std::memset(texel, 0, pixel);
+                continue;
+            }
+            for (std::size_t k = 0; k < pixel; ++k) texel[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
         }
-        if (!mipmapped || (width == 1 && height == 1) || level == maxLevel) break;
-        pixels = HalfSize(pixels, width, height);
-        width = std::max(width / 2, 1);
-        height = std::max(height / 2, 1);
     }
 }
 
 // Straight alpha in the pixmap, premultiplied alpha on the GPU. Sprites and
 // atlas pages are mostly fully transparent or fully opaque pixels, which
 // need no arithmetic.
-std::vector<std::uint8_t> Premultiplied(const Pixmap& pixmap) {
-    const std::size_t size = static_cast<std::size_t>(pixmap.Width()) * pixmap.Height() * 4;
-    std::vector<std::uint8_t> out(pixmap.Data(), pixmap.Data() + size);
-    for (std::size_t i = 0; i < size; i += 4) {
-        const unsigned a = out[i + 3];
+void Premultiply(std::uint8_t* pixels, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; i += 4) {
+        const unsigned a = pixels[i + 3];
         if (a == 255) continue;
         if (a == 0) {
-            out[i] = out[i + 1] = out[i + 2] = 0;
+            pixels[i] = pixels[i + 1] = pixels[i + 2] = 0;
             continue;
         }
-        for (int c = 0; c < 3; ++c) out[i + c] = static_cast<std::uint8_t>((out[i + c] * a + 127) / 255);
+        for (int c = 0; c < 3; ++c) pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * a + 127) / 255);
     }
-    return out;
 }
 
+int Half(int side) { return std::max(side / 2, 1); }
+
 }  // namespace
+
+// An upload under way: level 0 comes from the pixmap in bands of rows, and
+// each band also makes its rows of level 1; every later level is sent from
+// memory in bands in the same way. The levels are made here rather than by
+// glGenerateMipmap, which a software renderer runs as draws of its own that
+// compile shaders on first use (the first frame of the program waited for it).
+struct Texture::Progress {
+    // Level 0, straight alpha. Premultiplied in place band by band when the
+    // texture has a source (and dropped once level 0 is sent); a pixmap that
+    // the texture keeps is premultiplied into band instead.
+    std::shared_ptr<Pixmap> pixels;
+    bool inPlace = false;
+    int channels = 4;
+    bool mipmapped = false;
+    int maxLevel = -1;
+    // The level being sent, its size and its next row.
+    int level = 0;
+    int width = 0;
+    int height = 0;
+    int row = 0;
+    // From level 1 on, the level being sent; the next level, made as the
+    // rows of this one go out.
+    std::vector<std::uint8_t> current;
+    std::vector<std::uint8_t> next;
+    std::vector<std::uint8_t> band;
+
+    bool MoreLevels() const { return mipmapped && level != maxLevel && !(width == 1 && height == 1); }
+    std::size_t Stride() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(channels); }
+};
 
 // The pixels are uploaded on first draw, so the texture needs pixels that
 // nobody else can change or discard before then: a pixmap that the caller
@@ -108,45 +128,174 @@ Texture::Texture(std::shared_ptr<Pixmap> pixmap, int flags)
               : pixmap.use_count() > 1 ? std::make_shared<Pixmap>(*pixmap)
                                        : std::move(pixmap)) {}
 
-Texture::Texture(int width, int height, int flags)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), flags_(flags) {}
+Texture::Texture(int width, int height, int flags, Source source)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), flags_(flags), source_(std::move(source)) {}
 
-Texture::~Texture() { Discard(); }
+Texture::Texture(int width, int height, int flags)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), flags_(flags), renderTarget_(true) {}
+
+Texture::~Texture() { ReleaseGl_(); }
+
+std::shared_ptr<Pixmap> Texture::Pixels() const {
+    if (pixmap_) return pixmap_;
+    return source_ ? source_() : nullptr;
+}
+
+void Texture::Provide(std::shared_ptr<Pixmap> pixels) {
+    if (NeedsPixels() && pixels && pixels->Width() == width_ && pixels->Height() == height_) pixmap_ = std::move(pixels);
+}
+
+void Texture::CheckContext_() {
+    if (generation_ == gl::Generation()) return;
+    // Made in a context that is gone: its names mean nothing now, and an
+    // upload under way starts again.
+    glTexture_ = glFramebuffer_ = 0;
+    progress_.reset();
+    generation_ = gl::Generation();
+}
+
+bool Texture::Uploaded() const { return glTexture_ != 0 && generation_ == gl::Generation(); }
+
+bool Texture::Ready() const { return Uploaded() && !progress_; }
 
 unsigned Texture::GlTexture() {
     if (!gl::Available()) return 0;
-    if (generation_ != gl::Generation()) {
-        // Made in a context that is gone: its names mean nothing now.
-        glTexture_ = glFramebuffer_ = 0;
-        generation_ = gl::Generation();
-    }
-    if (glTexture_ == 0) {
-        gl::GenTextures(1, &glTexture_);
-        gl::BindTexture(GL_TEXTURE_2D, glTexture_);
-        SetParameters(flags_, maxMipLevel_);
-        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        if (pixmap_ && pixmap_->Width() == width_ && pixmap_->Height() == height_) {
-            UploadLevels(Premultiplied(*pixmap_), width_, height_, Mipmapped(flags_), maxMipLevel_, false);
-        } else {
+    CheckContext_();
+    if (renderTarget_) {
+        if (glTexture_ == 0) {
+            gl::GenTextures(1, &glTexture_);
+            gl::BindTexture(GL_TEXTURE_2D, glTexture_);
+            SetParameters(flags_, maxMipLevel_, false);
             gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             if (Mipmapped(flags_)) gl::GenerateMipmap(GL_TEXTURE_2D);
+            mipmapsDirty_ = false;
+        } else if (mipmapsDirty_) {
+            gl::BindTexture(GL_TEXTURE_2D, glTexture_);
+            gl::GenerateMipmap(GL_TEXTURE_2D);
+            mipmapsDirty_ = false;
         }
-        mipmapsDirty_ = false;
-        reupload_ = false;
         return glTexture_;
     }
-    if (reupload_ && pixmap_ && pixmap_->Width() == width_ && pixmap_->Height() == height_) {
-        gl::BindTexture(GL_TEXTURE_2D, glTexture_);
-        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        UploadLevels(Premultiplied(*pixmap_), width_, height_, Mipmapped(flags_), maxMipLevel_, true);
-    }
-    reupload_ = false;
-    if (mipmapsDirty_) {
-        gl::BindTexture(GL_TEXTURE_2D, glTexture_);
-        gl::GenerateMipmap(GL_TEXTURE_2D);
-        mipmapsDirty_ = false;
-    }
+    Upload(LONG_MAX);
     return glTexture_;
+}
+
+long Texture::Upload(long work) {
+    if (!gl::Available() || renderTarget_) return 0;
+    CheckContext_();
+    if (Ready()) return 0;
+    const long pixels = std::max(static_cast<long>(width_) * height_, 1L);
+    if (glTexture_ == 0 && !pixmap_ && source_) {
+        // Decoding is a slice of its own.
+        pixmap_ = source_();
+        if (pixmap_ && work <= pixels) return pixels;
+    }
+    long done = 0;
+    if (glTexture_ == 0) {
+        // So is making the texture: the driver clears every level's memory.
+        Begin_();
+        if (width_ <= 0 || height_ <= 0) progress_.reset();
+        done += pixels;
+    }
+    while (progress_ && done < work) done += Band_(work - done);
+    return std::max(done, 1L);
+}
+
+void Texture::Begin_() {
+    auto progress = std::make_unique<Progress>();
+    if (pixmap_ && source_) {
+        // Given to the upload, which premultiplies it in place.
+        progress->pixels = std::move(pixmap_);
+        progress->inPlace = true;
+    } else if (pixmap_) {
+        progress->pixels = pixmap_;
+    }
+    if (!progress->pixels || progress->pixels->Width() != width_ || progress->pixels->Height() != height_) {
+        // Nothing to show (a source that failed): transparent, at the size
+        // everything has been measured by.
+        progress->pixels = std::make_shared<Pixmap>(width_, height_);
+        progress->inPlace = true;
+    }
+    progress->channels = progress->pixels->Channels();
+    progress->mipmapped = Mipmapped(flags_);
+    progress->maxLevel = maxMipLevel_;
+    progress->width = width_;
+    progress->height = height_;
+    const bool alpha = progress->channels == Pixmap::Alpha;
+
+    gl::GenTextures(1, &glTexture_);
+    gl::BindTexture(GL_TEXTURE_2D, glTexture_);
+    SetParameters(flags_, maxMipLevel_, alpha);
+    // Storage for every level first, filled band by band afterwards.
+    for (int level = 0, w = width_, h = height_;; ++level, w = Half(w), h = Half(h)) {
+        gl::TexImage2D(GL_TEXTURE_2D, level, alpha ? GL_R8 : GL_RGBA8, w, h, 0, alpha ? GL_RED : GL_RGBA,
+                       GL_UNSIGNED_BYTE, nullptr);
+        if (!progress->mipmapped || (w == 1 && h == 1) || level == maxMipLevel_) break;
+    }
+    if (progress->MoreLevels()) {
+        progress->next.resize(static_cast<std::size_t>(Half(width_)) * Half(height_) * progress->channels);
+    }
+    mipmapsDirty_ = false;
+    progress_ = std::move(progress);
+}
+
+long Texture::Band_(long work) {
+    Progress& p = *progress_;
+    const bool more = p.MoreLevels();
+    // Whole rows, an even number while a smaller level is made from them.
+    int rows = static_cast<int>(std::clamp<long>(work / std::max(p.width, 1), 1, p.height - p.row));
+    if (more && rows % 2 == 1 && p.row + rows < p.height) ++rows;
+    const std::size_t stride = p.Stride();
+    const std::uint8_t* data = nullptr;
+    if (p.level > 0) {
+        data = p.current.data() + static_cast<std::size_t>(p.row) * stride;
+    } else if (p.channels == Pixmap::Alpha) {
+        // Coverage of white is its own premultiplied form.
+        data = p.pixels->Data() + static_cast<std::size_t>(p.row) * stride;
+    } else if (p.inPlace) {
+        std::uint8_t* rowsData = p.pixels->Data() + static_cast<std::size_t>(p.row) * stride;
+        Premultiply(rowsData, static_cast<std::size_t>(rows) * stride);
+        data = rowsData;
+    } else {
+        const std::uint8_t* rowsData = p.pixels->Data() + static_cast<std::size_t>(p.row) * stride;
+        p.band.assign(rowsData, rowsData + static_cast<std::size_t>(rows) * stride);
+        Premultiply(p.band.data(), p.band.size());
+        data = p.band.data();
+    }
+    gl::BindTexture(GL_TEXTURE_2D, glTexture_);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, p.channels == Pixmap::Alpha ? 1 : 4);
+    gl::TexSubImage2D(GL_TEXTURE_2D, p.level, 0, p.row, p.width, rows, p.channels == Pixmap::Alpha ? GL_RED : GL_RGBA,
+                      GL_UNSIGNED_BYTE, data);
+    if (more) {
+        // The rows of the next level that this band holds both sources of.
+        const int first = p.row / 2;
+        const int end = p.row + rows == p.height ? Half(p.height) : (p.row + rows) / 2;
+        const std::size_t nextStride = static_cast<std::size_t>(Half(p.width)) * static_cast<std::size_t>(p.channels);
+        if (end > first) {
+            HalfRows(data, p.width, p.height, p.channels, first, end - first,
+                     p.next.data() + static_cast<std::size_t>(first) * nextStride);
+        }
+    }
+    const long done = static_cast<long>(rows) * p.width;
+    p.row += rows;
+    if (p.row < p.height) return done;
+    // The level is sent.
+    if (p.level == 0) {
+        p.pixels.reset();
+        p.band = {};
+    }
+    if (!more) {
+        progress_.reset();
+        return done;
+    }
+    ++p.level;
+    p.width = Half(p.width);
+    p.height = Half(p.height);
+    p.row = 0;
+    p.current = std::move(p.next);
+    p.next.clear();
+    if (p.MoreLevels()) p.next.resize(static_cast<std::size_t>(Half(p.width)) * Half(p.height) * p.channels);
+    return done;
 }
 
 unsigned Texture::GlFramebuffer() {
@@ -169,7 +318,7 @@ void Texture::MaxMipLevel(int level) {
     level = std::max(level, -1);
     if (level == maxMipLevel_) return;
     maxMipLevel_ = level;
-    Discard();
+    ReleaseGl_();
 }
 
 int Texture::MaxSize() {
@@ -181,9 +330,11 @@ int Texture::MaxSize() {
 
 void Texture::Modified() { mipmapsDirty_ = Mipmapped(flags_); }
 
-void Texture::Update() { reupload_ = !IsRenderTarget(); }
+void Texture::Update() {
+    if (!renderTarget_) ReleaseGl_();
+}
 
-void Texture::Discard() {
+void Texture::ReleaseGl_() {
     if (gl::Available() && generation_ == gl::Generation()) {
         if (glFramebuffer_) gl::DeleteFramebuffers(1, &glFramebuffer_);
         if (glTexture_) gl::DeleteTextures(1, &glTexture_);
@@ -191,7 +342,12 @@ void Texture::Discard() {
     glFramebuffer_ = 0;
     glTexture_ = 0;
     mipmapsDirty_ = false;
-    reupload_ = false;
+    progress_.reset();
+}
+
+void Texture::Discard() {
+    ReleaseGl_();
+    if (source_) pixmap_.reset();
 }
 
 }  // namespace platform

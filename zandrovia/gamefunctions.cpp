@@ -1,8 +1,11 @@
 // Zandrovia: global functions of play shared by the actors and the screen.
 #include "zandrovia/gamefunctions.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <limits>
+#include <map>
 
 #include "kestrum-framework/contentmanager.h"
 #include "kestrum-framework/math.h"
@@ -15,6 +18,7 @@
 #include "zandrovia/laser.h"
 #include "zandrovia/objectkind.h"
 #include "zandrovia/pooledemitter.h"
+#include "zandrovia/preparation.h"
 #include "zandrovia/scoremessage.h"
 #include "zandrovia/textmessage.h"
 #include "zandrovia/togglebox.h"
@@ -62,59 +66,124 @@ namespace {
 
 float Rnd(double low, double high) { return static_cast<float>(platform::Rnd(low, high)); }
 
-// A backdrop image, loaded from its file (not through the content cache).
-// Its edges are clamped: a filtered sprite whose texture repeats would show
-// a seam of its opposite edge along each border (a dark line over the rocks).
-platform::ImagePtr BackdropImage(const std::string& path) {
-    constexpr int flags =
-        platform::TextureFlags::FilterMipmap | platform::TextureFlags::ClampS | platform::TextureFlags::ClampT;
-    platform::ImagePtr image = platform::Image::Load(path, nullptr, flags);
+// The scales the backdrop pictures are drawn at: the gas, the planet and
+// the rocks at a random scale of their range. The haze is stretched across
+// the view and the soil to at least its width: neither is drawn smaller.
+struct ScaleRange {
+    double low;
+    double high;
+};
+constexpr ScaleRange GasScale{1.0, 1.5};
+constexpr ScaleRange PlanetScale{0.2, 1.2};
+constexpr ScaleRange RocksScale{1, 2};
+constexpr float Unshrunk = 1;
+
+// A backdrop picture: its file and its texture flags. Its edges are
+// clamped: a filtered sprite whose texture repeats would show a seam of its
+// opposite edge along each border (a dark line over the rocks). It has
+// mipmaps only when it is drawn smaller than its size on screen: at the
+// least scale of its range and the view's own (window pixels per view unit).
+struct Backdrop {
+    std::string path;
+    int flags;
+};
+
+Backdrop SceneBackdrop(const std::string& file, float smallest) {
+    const float view =
+        GameCamera ? std::min(GameCamera->Scale.x, GameCamera->Scale.y) * GameCamera->Zoom : 1.0f;
+    return {"asset::scene/" + file + ".png", platform::TextureFlags::ForScale(smallest * view) |
+                                                 platform::TextureFlags::ClampS | platform::TextureFlags::ClampT};
+}
+
+// A numbered picture of a backdrop series.
+Backdrop SceneBackdrop(const char* name, int variant, float smallest) {
+    return SceneBackdrop(std::string(name) + std::to_string(variant), smallest);
+}
+
+// The pictures the next InitBackground shows, in its order: gas, planet,
+// rocks, haze, soil.
+std::array<Backdrop, 5> NextBackdrop() {
+    return {SceneBackdrop("gas", GasVariant, static_cast<float>(GasScale.low)),
+            SceneBackdrop("planet", PlanetVariant, static_cast<float>(PlanetScale.low)),
+            SceneBackdrop("rocks", RocksVariant, static_cast<float>(RocksScale.low)),
+            SceneBackdrop("haze", Unshrunk), SceneBackdrop("soil", SoilVariant, Unshrunk)};
+}
+
+// The pictures of the next backdrop made ahead (PrepareBackdrop), by path.
+std::map<std::string, platform::ImagePtr> preparedBackdrop;
+
+// A backdrop picture: the one made ahead, or loaded now.
+platform::ImagePtr BackdropImage(const Backdrop& backdrop) {
+    const auto prepared = preparedBackdrop.find(backdrop.path);
+    if (prepared != preparedBackdrop.end() && prepared->second->GetTexture()->Flags() == backdrop.flags) {
+        platform::ImagePtr image = prepared->second;
+        preparedBackdrop.erase(prepared);
+        return image;
+    }
+    platform::ImagePtr image = platform::Image::Load(backdrop.path, nullptr, backdrop.flags);
     if (!image) {
-        std::printf("Image not found: %s\n", path.c_str());
+        std::printf("Image not found: %s\n", backdrop.path.c_str());
         std::fflush(stdout);
     }
     return image;
-}
-
-// A numbered image of a backdrop series.
-platform::ImagePtr SceneImage(const char* name, int variant) {
-    return BackdropImage("asset::scene/" + std::string(name) + std::to_string(variant) + ".png");
 }
 
 int Next(int variant, int last) { return variant >= last ? 1 : variant + 1; }
 
 }  // namespace
 
+void PrepareBackdrop() {
+    const std::array<Backdrop, 5> next = NextBackdrop();
+    // Pictures made for another backdrop (the series were set back) go.
+    std::erase_if(preparedBackdrop, [&](const auto& entry) {
+        const bool wanted = std::any_of(next.begin(), next.end(), [&](const Backdrop& backdrop) {
+            return backdrop.path == entry.first && backdrop.flags == entry.second->GetTexture()->Flags();
+        });
+        if (!wanted) PendingUploads.Remove(entry.second->GetTexture().get());
+        return !wanted;
+    });
+    for (const Backdrop& backdrop : next) {
+        if (preparedBackdrop.count(backdrop.path)) continue;
+        // Measured now, decoded and uploaded by the queue; a picture that
+        // cannot be read is left to InitBackground, which reports it.
+        if (platform::ImagePtr image = platform::Image::LoadLater(backdrop.path, nullptr, backdrop.flags)) {
+            PendingUploads.Add(image);
+            preparedBackdrop.emplace(backdrop.path, std::move(image));
+        }
+    }
+}
+
 void InitBackground() {
     const float w = ViewWidth(), h = ViewHeight();
     kestrum::scenegraph::Layer* back = BackgroundLayer.get();
+    const std::array<Backdrop, 5> pictures = NextBackdrop();
 
-    const float gasScale = Rnd(1.0, 1.5);
-    const auto gas = BackgroundSprite::New(back, SceneImage("gas", GasVariant), -0.0005f);
+    const float gasScale = Rnd(GasScale.low, GasScale.high);
+    const auto gas = BackgroundSprite::New(back, BackdropImage(pictures[0]), -0.0005f);
     gas->X(w / 2 + Rnd(-128, 128));
     gas->Y(h / 2 + Rnd(-128, 128));
     gas->Scale = {gasScale, gasScale};
 
-    const float planetScale = Rnd(0.2, 1.2);
-    const auto planet = BackgroundSprite::New(back, SceneImage("planet", PlanetVariant), 0.0005f);
+    const float planetScale = Rnd(PlanetScale.low, PlanetScale.high);
+    const auto planet = BackgroundSprite::New(back, BackdropImage(pictures[1]), 0.0005f);
     planet->X(w / 2 + Rnd(-320, 320));
     planet->Y(h / 2 + Rnd(-320, 320));
     planet->Scale = {planetScale, planetScale};
 
     const int flip = kestrum::framework::Round(Rnd(-1, 1));
-    const float rocksScale = Rnd(1, 2);
-    const auto rocks = GameSprite::New(back, SceneImage("rocks", RocksVariant));
+    const float rocksScale = Rnd(RocksScale.low, RocksScale.high);
+    const auto rocks = GameSprite::New(back, BackdropImage(pictures[2]));
     rocks->X(w / 2 + Rnd(-w / 2, w / 2));
     rocks->Y(h - 55 - rocks->Height() / 2);
     rocks->Scale = {rocksScale, rocksScale};
     rocks->FlippedX(flip);
 
-    const auto haze = GameSprite::New(back, BackdropImage("asset::scene/haze.png"));
+    const auto haze = GameSprite::New(back, BackdropImage(pictures[3]));
     haze->ScaleX(w);
     haze->X(w / 2);
     haze->Y(h - haze->Height() / 2);
 
-    const auto ground = GameSprite::New(FrontLayer.get(), SceneImage("soil", SoilVariant));
+    const auto ground = GameSprite::New(FrontLayer.get(), BackdropImage(pictures[4]));
     ground->X(w / 2);
     ground->Y(h - ground->Height() / 2);
     if (w > 1200) ground->Scale = {w / 1200, 1};
@@ -124,6 +193,8 @@ void InitBackground() {
     PlanetVariant = Next(PlanetVariant, 7);
     SoilVariant = Next(SoilVariant, 6);
     RocksVariant = Next(RocksVariant, 3);
+    // The next level's backdrop, ready long before its level comes.
+    PrepareBackdrop();
 }
 
 std::string Right(const std::string& text, int n) {

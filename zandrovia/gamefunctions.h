@@ -27,8 +27,12 @@ bool GameOn();
 void Nuke();
 // Builds the backdrop of a level in BackgroundLayer (gas, planet, rocks,
 // haze) and the ground strip soil in FrontLayer, then moves each image
-// series on to its next image.
+// series on to its next image and prepares the next backdrop.
 void InitBackground();
+// Makes the pictures the next InitBackground shows ahead of it: measured
+// now, decoded and uploaded through PendingUploads. A picture is mipmapped
+// only where it is drawn smaller than its size.
+void PrepareBackdrop();
 // The last n characters of the text (a negative start counts from the end).
 std::string Right(const std::string& text, int n);
 

@@ -1,6 +1,7 @@
 // Zandrovia: the level scripts and their table.
 #include "zandrovia/levels.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "zandrovia/launcher.h"
 #include "zandrovia/localization.h"
 #include "zandrovia/player.h"
+#include "zandrovia/preparation.h"
 #include "zandrovia/saucer.h"
 #include "zandrovia/spider.h"
 #include "zandrovia/tank.h"
@@ -184,7 +186,21 @@ void Notes() {
     }
 }
 
+// The bosses' frames are decoded and uploaded only for the levels that
+// have them: queued when such a level begins (a boss comes half a minute in
+// or later, long after they are ready), released when a level without them
+// begins.
+void KeepBossFrames(const std::vector<Boss>& bosses) {
+    const auto has = [&](auto top) {
+        return std::any_of(bosses.begin(), bosses.end(), [&](const Boss& boss) { return boss.top == top; });
+    };
+    const bool spider = has(TopOf<Spider>), saucer = has(TopOf<Saucer>);
+    for (const ImageArray* frames : {&SpiderFrames, &SpiderGhostFrames}) KeepFrames(*frames, spider);
+    for (const ImageArray* frames : {&SaucerFrames, &SaucerGhostFrames}) KeepFrames(*frames, saucer);
+}
+
 void Run(const WaveScript& script) {
+    KeepBossFrames(script.bosses);
     InitBackground();
     AddShips(script.ships);
     if (script.notes) Notes();
@@ -241,6 +257,7 @@ void ShowHint(const Hint& hint) {
 // --- The levels ----------------------------------------------------------------------
 
 void Level00() {
+    KeepBossFrames({});
     InitBackground();
     Banner("Tutorial", InView(0.5f, 0.5f).y, 0);
     const Hint hints[] = {

@@ -9,15 +9,23 @@
 // "Particle file not found: " with its path; loading goes on. The
 // animations of the ships, enemies and pick-ups and their flash sets are
 // packed onto shared atlas pages (SpriteAtlas); the two bosses keep a
-// texture per frame.
+// texture per frame, only measured here (their levels decode them).
+//
+// Beside its steps the loader makes ready what the Game screen draws from
+// its first frame: the first level's backdrop, the fonts and pictures the
+// Game screen takes from the content caches (loaded on a thread of their
+// own), and the upload of every texture (preparation.h), a slice a frame in
+// the frames of the steps; the last step's frame finishes whatever is left.
 //
 // Depends on kestrum-framework (LoaderScreen, DrawProgressBar),
 // kestrum-scenegraph (the splash scene), the sprite atlas and the game's
 // globals.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kestrum-framework/loaderscreen.h"
 #include "kestrum-scenegraph/objectlist.h"
@@ -29,6 +37,8 @@ class Scene;
 }
 class PooledEmitter;
 class SpriteAtlas;
+// A font or picture of the Game screen that the loader makes ahead (loader.cpp).
+struct GameContentItem;
 
 class Loader : public kestrum::framework::LoaderScreen {
 public:
@@ -45,11 +55,24 @@ public:
     void OnRender(platform::Canvas& canvas) override;
     // The asset script: 61 steps, 69 with DebugPrints on.
     void OnLoad() override;
+    // Releases the splash's texture.
+    void OnStop() override;
 
 private:
+    // The work beside the steps, once a frame.
+    void Prepare_();
+    // In the last step's frame: whatever of that work is left.
+    void FinishPreparation_();
+
     // The pages the animations of the ships, enemies and pick-ups are packed
     // onto, made at the first step that loads one of them.
     std::unique_ptr<SpriteAtlas> Fleet_;
+    platform::ImagePtr Splash_;
+    // Window pixels per view unit, for the bosses' texture flags.
+    float ViewScale_ = 1;
+    // The Game screen's fonts and pictures, loading on their thread.
+    std::future<std::vector<GameContentItem>> ContentLoading_;
+    bool ContentLoaded_ = false;
 };
 
 // One image with its handle at its centre; null (after "Image not found: "
@@ -63,6 +86,12 @@ platform::ImagePtr LoadImage(const std::string& path);
 // frame that cannot be loaded prints "Image not found: " and its path and
 // stays null. Null for a count of 0 or less.
 kestrum::scenegraph::ImageArray LoadAnimation(const std::string& path, int count, platform::Color tint);
+
+// count numbered frames as LoadAnimation names and tints them, measured now
+// from their files' headers and decoded (and tinted) when first needed;
+// opaque white silhouettes take one channel. A frame whose file cannot be
+// read prints "Image not found: " and its path and stays null.
+kestrum::scenegraph::ImageArray LazyAnimation(const std::string& path, int count, platform::Color tint, int flags);
 
 // The particle effect of a particle file; a file that cannot be read prints
 // "Particle file not found: " and its path, and gives an effect that emits

@@ -43,7 +43,8 @@ platform::Vec2i PngSize(const std::string& diskPath) {
     return {number(16), number(20)};
 }
 
-SpriteAtlas::SpriteAtlas(std::vector<Animation> animations) : animations_(std::move(animations)) {}
+SpriteAtlas::SpriteAtlas(std::vector<Animation> animations)
+    : animations_(std::move(animations)), flashTints_(animations_.size()) {}
 
 bool SpriteAtlas::Prepare(std::size_t count) {
     if (builder_) return true;
@@ -120,6 +121,7 @@ kestrum::scenegraph::ImageArray SpriteAtlas::Flash(std::size_t index, const kest
     const Animation& animation = animations_[index];
     if (animation.Count <= 0) return nullptr;
     const auto count = static_cast<std::size_t>(animation.Count);
+    flashTints_[index] = tint;
     const bool matching = frames && frames->size() == count;
     auto flash = std::make_shared<std::vector<platform::ImagePtr>>(count);
     const std::size_t first = FirstSlot_(index, true);
@@ -149,4 +151,48 @@ kestrum::scenegraph::ImageArray SpriteAtlas::Flash(std::size_t index, const kest
         (*flash)[i] = std::move(frame);
     }
     return flash;
+}
+
+void SpriteAtlas::Seal() {
+    if (!builder_) return;
+    // What each page holds: the files of its frames, where they go, and the
+    // tint of the flash frames among them.
+    struct Frame {
+        std::string path;
+        platform::Recti slot;
+        std::optional<platform::Color> tint;
+    };
+    const auto& pages = builder_->Pages();
+    std::vector<std::vector<Frame>> contents(pages.size());
+    const auto add = [&](std::size_t slot, const std::string& path, std::optional<platform::Color> tint) {
+        const int page = builder_->PageOf(slot);
+        if (page >= 0) contents[static_cast<std::size_t>(page)].push_back({path, builder_->SlotRect(slot), tint});
+    };
+    for (std::size_t index = 0; index < animations_.size(); ++index) {
+        for (int i = 0; i < animations_[index].Count; ++i) {
+            const std::string path = platform::RealPath(FramePath_(index, i));
+            add(FirstSlot_(index, false) + static_cast<std::size_t>(i), path, std::nullopt);
+            const std::size_t flash = FirstSlot_(index, true);
+            if (flash != NoSlot && flashTints_[index]) add(flash + static_cast<std::size_t>(i), path, flashTints_[index]);
+        }
+    }
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        const std::shared_ptr<platform::Texture>& texture = pages[page]->GetTexture();
+        const int width = texture->Width(), height = texture->Height();
+        texture->SetSource([width, height, frames = std::move(contents[page])] {
+            auto pixels = std::make_shared<platform::Pixmap>(width, height);
+            for (const Frame& frame : frames) {
+                const platform::PixmapPtr file = platform::Pixmap::Load(frame.path);
+                // A file that did not fit its slot never went onto the page.
+                if (!file || file->Width() != frame.slot.Width() || file->Height() != frame.slot.Height()) continue;
+                const platform::Recti whole{0, 0, file->Width(), file->Height()};
+                if (frame.tint) {
+                    kestrum::framework::AtlasBuilder::CopyMasked(*pixels, frame.slot.min, *file, whole, *frame.tint);
+                } else {
+                    kestrum::framework::AtlasBuilder::Copy(*pixels, frame.slot.min, *file, whole);
+                }
+            }
+            return pixels;
+        });
+    }
 }

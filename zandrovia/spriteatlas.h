@@ -18,6 +18,10 @@
 // animation with a flash set, one for each flash frame; Frames and Flash
 // then fill the slots of one animation.
 //
+// Once every animation is loaded the atlas is sealed: the pages keep no
+// pixels in memory after their upload, and are built again from the files
+// if they must be made again.
+//
 // A frame whose file cannot be loaded prints "Image not found: " and its path
 // and stays null; a frame that has no slot (a file whose header could not be
 // read, or one that decoded to another size than its header named) becomes
@@ -29,6 +33,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +76,12 @@ public:
 
     const std::vector<kestrum::framework::AtlasBuilder::ImagePtr>& Pages();
 
+    // Says that every animation is loaded: the pages no longer change. Each
+    // page then takes a source that builds it again from the frames' files
+    // (for a new GL context), and keeps no pixels of its own once it is
+    // uploaded. A frame loaded after this gets an image of its own.
+    void Seal();
+
 private:
     // The first slot of the frames (flash: of the flash frames) of animation index.
     std::size_t FirstSlot_(std::size_t index, bool flash) const;
@@ -79,6 +90,8 @@ private:
     platform::ImagePtr LoadFrame_(const std::string& framePath, std::size_t slot, platform::Color tint);
 
     std::vector<Animation> animations_;
+    // The tint of each animation's flash set once it is loaded.
+    std::vector<std::optional<platform::Color>> flashTints_;
     std::vector<std::size_t> firstSlots_;
     // The sizes of the slots read so far, of the first firstSlots_.size() animations.
     std::vector<platform::Vec2i> sizes_;

@@ -42,6 +42,7 @@
 #include "zandrovia/player.h"
 #include "zandrovia/playerbullet.h"
 #include "zandrovia/pooledparticle.h"
+#include "zandrovia/preparation.h"
 #include "zandrovia/scoremessage.h"
 #include "zandrovia/scoreservice.h"
 #include "zandrovia/screenshake.h"
@@ -153,6 +154,9 @@ void Game::OnUpdate() {
         UpdateLaser();
         if (Flash > 0) Flash -= 0.01f;
     }
+
+    // Pictures needed soon (the next backdrop, a level's bosses), a slice a frame.
+    RunPendingUploads(PlayUploadTime);
 
     if (platform::Keyboard().KeyHit(platform::Key::Escape)) {
         if (!kestrum::framework::TasksPaused()) {

@@ -23,7 +23,8 @@ class Loader;
 // screen shake, the laser, the ships' start spots, the GUI and the music.
 // Each frame OnUpdate runs the score service's requests, the schedulers,
 // the scene, the GUI, the game states, the drag steering of the current
-// ship and the laser and tracker targets (targeting.h); OnRender
+// ship and the laser and tracker targets (targeting.h), and a slice of the
+// pending uploads (preparation.h); OnRender
 // draws the scene, the flash and fade, the GUI and the mouse pointer.
 // Minimising pauses the task clock; closing the window and Escape during
 // play save the preferences (Escape then ends the program), while Escape in

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/app.h"
 #include "platform/canvas.h"
@@ -38,6 +39,37 @@ int RunBenchmarks(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+std::string VideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver ? driver : "none";
+}
+
+bool OnDisplay() { return VideoDriver() != "offscreen"; }
+
+void FinishFrame() {
+    if (!OnDisplay() && platform::gl::Available()) platform::gl::Finish();
+}
+
+double StatusMb(const std::string& key) {
+    const std::string status = platform::LoadString("/proc/self/status");
+    const std::size_t at = status.find(key + ":");
+    if (at == std::string::npos) return 0;
+    return std::atof(status.c_str() + at + key.size() + 1) / 1024.0;
+}
+
+std::string LoadAverage() {
+    const std::string line = platform::LoadString("/proc/loadavg");
+    std::size_t end = 0;
+    for (int field = 0; field < 3 && end != std::string::npos; ++field) end = line.find(' ', end + (field > 0));
+    return line.substr(0, end);
 }
 
 }  // namespace benchsupport

@@ -1,6 +1,8 @@
 // What every benchmark program does before and around its measurements.
 #pragma once
 
+#include <string>
+
 namespace benchsupport {
 
 // Headless devices (offscreen video, no sound card) unless the environment
@@ -18,5 +20,28 @@ void PresentFrame();
 // Google Benchmark's main: runs the benchmarks the command line selects;
 // 1 on an argument it does not know.
 int RunBenchmarks(int argc, char** argv);
+
+// The CPU time of the calling thread in ms (the wall clock counts the other
+// programs of a shared machine too).
+double ThreadCpuMs();
+
+// Waits until a frame the program has drawn and swapped itself is
+// finished, as a player's display does. On a real (or virtual X) display
+// the swap waits for the frame already; the offscreen driver's swap does
+// not, and its frames would queue without bound (gigabytes of memory and
+// times that flatter), so there GL is finished by hand. Call it after each
+// frame a benchmark times, with GL available.
+void FinishFrame();
+// Whether frames go to a display whose swap waits for them ("x11" under
+// Xvfb), rather than to the offscreen driver.
+bool OnDisplay();
+// The video driver in use, for the report.
+std::string VideoDriver();
+
+// A "VmRSS"-style line of /proc/self/status in MB (0 when unknown).
+double StatusMb(const std::string& key);
+
+// The machine's load averages of /proc/loadavg ("1.02 0.87 0.66").
+std::string LoadAverage();
 
 }  // namespace benchsupport

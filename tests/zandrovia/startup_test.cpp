@@ -270,10 +270,14 @@ TEST(StartUp, LoaderRunsOneStepPerFrameAndHandsOverToGame) {
     // A ghost frame is opaque white exactly where its frame is not transparent.
     const platform::Image& source = *(*CargoFrames)[3];
     const platform::Image& ghost = *(*CargoGhostFrames)[3];
-    ASSERT_TRUE(source.GetTexture()->GetPixmap() && ghost.GetTexture()->GetPixmap());
+    // The pages' pixels are freed once uploaded; Pixels makes them again.
+    const platform::PixmapPtr sourcePixels = source.GetTexture()->Pixels();
+    const platform::PixmapPtr ghostPixels = ghost.GetTexture()->Pixels();
+    ASSERT_TRUE(sourcePixels && ghostPixels);
     ASSERT_EQ(source.Rect().Size(), ghost.Rect().Size());
-    const auto pixel = [](const platform::Image& image, int x, int y) {
-        return image.GetTexture()->GetPixmap()->GetPixelARGB(image.Rect().min.x + x, image.Rect().min.y + y);
+    const auto pixel = [&](const platform::Image& image, int x, int y) {
+        const platform::Pixmap& pixels = &image == &source ? *sourcePixels : *ghostPixels;
+        return pixels.GetPixelARGB(image.Rect().min.x + x, image.Rect().min.y + y);
     };
     int opaque = 0;
     int coloured = 0;  // the flash copy is made from the frame's pixels, which must keep their colours
