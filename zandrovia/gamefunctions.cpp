@@ -9,16 +9,16 @@
 #include "kestrum-scenegraph/camera.h"
 #include "kestrum-scenegraph/layersprite.h"
 #include "platform/clock.h"
-#include "zandrovia/backgroundsprite.h"
+#include "zandrovia/effects/backgroundsprite.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/laser.h"
+#include "zandrovia/squadron/laser.h"
 #include "zandrovia/objectkind.h"
-#include "zandrovia/pooledemitter.h"
-#include "zandrovia/scoremessage.h"
-#include "zandrovia/textmessage.h"
-#include "zandrovia/togglebox.h"
-#include "zandrovia/trailparticle.h"
+#include "zandrovia/effects/pooledemitter.h"
+#include "zandrovia/effects/scoremessage.h"
+#include "zandrovia/effects/textmessage.h"
+#include "zandrovia/ui/togglebox.h"
+#include "zandrovia/effects/trailparticle.h"
 
 using kestrum::scenegraph::LayerObjectPtr;
 
