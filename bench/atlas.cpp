@@ -15,7 +15,7 @@
 #include "platform/files.h"
 #include "platform/image.h"
 #include "support/benchsupport.h"
-#include "zandrovia/spriteatlas.h"
+#include "zandrovia/shell/spriteatlas.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "platform/files.h"
 #include "support/benchsupport.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/loader.h"
+#include "zandrovia/shell/loader.h"
 #include "zandrovia/zandrovia.h"
 
 namespace {

@@ -19,9 +19,9 @@
 
 #include "kestrum-gui/guilayer.h"
 #include "support/benchsupport.h"
-#include "zandrovia/button.h"
+#include "zandrovia/ui/button.h"
 #include "zandrovia/constants.h"
-#include "zandrovia/creditbox.h"
+#include "zandrovia/ui/creditbox.h"
 #include "zandrovia/driver/gamedriver.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/localscoreservice.h"

@@ -33,8 +33,8 @@
 #include "platform/files.h"
 #include "support/benchsupport.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/loader.h"
-#include "zandrovia/localization.h"
+#include "zandrovia/shell/loader.h"
+#include "zandrovia/localization/localization.h"
 #include "zandrovia/zandrovia.h"
 
 namespace {

@@ -1,12 +1,13 @@
 # zandrovia_layer(<name> [DEPENDS <layers>...] [LIBS <libraries>...] [EXCLUDE <files>...])
 #
-# Makes a static library of every .cpp file in the calling folder. Each layer
-# may include only its own headers and those of the layers it depends on: the
-# layer's include root holds a single link named after the folder, so
+# Makes a static library of every .cpp file in the calling folder and its
+# sub-folders. Each layer may include only its own headers and those of the
+# layers it depends on: the layer's include root holds a single link named
+# after the folder, so
 # "#include "kestrum-gui/x.h"" does not build inside the framework.
 function(zandrovia_layer name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(excluded ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()

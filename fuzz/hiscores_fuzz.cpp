@@ -6,7 +6,7 @@
 
 #include "fuzzsupport.h"
 #include "platform/text.h"
-#include "zandrovia/scoreservice.h"
+#include "zandrovia/shell/scoreservice.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzsupport::Start();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzzsupport.h"
-#include "zandrovia/localization.h"
+#include "zandrovia/localization/localization.h"
 
 namespace loc = morvane::locale;
 

@@ -10,10 +10,10 @@
 
 #include "platform/files.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/emailkeyboard.h"
+#include "zandrovia/ui/emailkeyboard.h"
 #include "zandrovia/levels.h"
-#include "zandrovia/namekeyboard.h"
-#include "zandrovia/scoreservice.h"
+#include "zandrovia/ui/namekeyboard.h"
+#include "zandrovia/shell/scoreservice.h"
 
 std::string VERSION;
 bool CheatKeys = false;

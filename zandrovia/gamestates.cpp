@@ -30,12 +30,12 @@
 #include "zandrovia/constants.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/laser.h"
+#include "zandrovia/squadron/laser.h"
 #include "zandrovia/levels.h"
-#include "zandrovia/localization.h"
+#include "zandrovia/localization/localization.h"
 #include "zandrovia/soundscheduler.h"
 #include "zandrovia/taskscheduler.h"
-#include "zandrovia/textmessage.h"
+#include "zandrovia/effects/textmessage.h"
 #include "zandrovia/zandrovia.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Zandrovia: which kind of actor a layer object is.
 #include "zandrovia/objectkind.h"
 
-#include "zandrovia/ghostedsprite.h"
-#include "zandrovia/tank.h"
+#include "zandrovia/effects/ghostedsprite.h"
+#include "zandrovia/enemies/tank.h"
 
 std::vector<GhostedSprite*> HitFlashSprites(kestrum::scenegraph::LayerObject* object) {
     switch (KindOf(object)) {

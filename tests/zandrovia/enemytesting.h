@@ -8,7 +8,7 @@
 #include "kestrum-framework/objectpool.h"
 #include "kestrum-scenegraph/layer.h"
 #include "zandrovia/objectkind.h"
-#include "zandrovia/scoremessage.h"
+#include "zandrovia/effects/scoremessage.h"
 
 namespace enemytesting {
 

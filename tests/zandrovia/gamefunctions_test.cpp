@@ -7,16 +7,16 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/layersprite.h"
 #include "kestrum-scenegraph/scene.h"
-#include "zandrovia/attackerbullet.h"
-#include "zandrovia/backgroundsprite.h"
+#include "zandrovia/enemies/attackerbullet.h"
+#include "zandrovia/effects/backgroundsprite.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/driver/gamedriver.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/laser.h"
-#include "zandrovia/man.h"
-#include "zandrovia/pickup.h"
-#include "zandrovia/player.h"
-#include "zandrovia/textmessage.h"
+#include "zandrovia/squadron/laser.h"
+#include "zandrovia/squadron/man.h"
+#include "zandrovia/squadron/pickup.h"
+#include "zandrovia/squadron/player.h"
+#include "zandrovia/effects/textmessage.h"
 
 namespace {
 

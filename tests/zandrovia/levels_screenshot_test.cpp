@@ -17,8 +17,8 @@
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/objectkind.h"
-#include "zandrovia/playerbullet.h"
-#include "zandrovia/textmessage.h"
+#include "zandrovia/squadron/playerbullet.h"
+#include "zandrovia/effects/textmessage.h"
 #include "zandrovia/zandrovia.h"
 
 namespace {

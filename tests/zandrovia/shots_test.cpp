@@ -8,15 +8,15 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scene.h"
 #include "kestrum-scenegraph/scoresystem.h"
-#include "zandrovia/attackerbullet.h"
+#include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/driver/gamedriver.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/player.h"
-#include "zandrovia/playerbullet.h"
-#include "zandrovia/pooledparticle.h"
-#include "zandrovia/tankbullet.h"
+#include "zandrovia/squadron/player.h"
+#include "zandrovia/squadron/playerbullet.h"
+#include "zandrovia/effects/pooledparticle.h"
+#include "zandrovia/enemies/tankbullet.h"
 
 namespace {
 

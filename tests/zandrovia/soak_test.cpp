@@ -16,15 +16,15 @@
 #include "zandrovia/constants.h"
 #include "zandrovia/driver/autopilot.h"
 #include "zandrovia/driver/gamedriver.h"
-#include "zandrovia/button.h"
+#include "zandrovia/ui/button.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/scoreservice.h"
-#include "zandrovia/togglebox.h"
+#include "zandrovia/shell/scoreservice.h"
+#include "zandrovia/ui/togglebox.h"
 // The local score service is a Python program run with the system's wget:
 // on Windows the games post nowhere (no downloader is there) and only what
 // the game shows is checked.
 #ifndef _WIN32
-#include "localscoreservice.h"
+#include "zandrovia/localscoreservice.h"
 #endif
 
 namespace {

@@ -15,11 +15,11 @@
 #include "zandrovia/constants.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/levels.h"
-#include "zandrovia/loader.h"
-#include "zandrovia/localization.h"
-#include "zandrovia/player.h"
-#include "zandrovia/pooledemitter.h"
-#include "zandrovia/pooledparticle.h"
+#include "zandrovia/shell/loader.h"
+#include "zandrovia/localization/localization.h"
+#include "zandrovia/squadron/player.h"
+#include "zandrovia/effects/pooledemitter.h"
+#include "zandrovia/effects/pooledparticle.h"
 #include "zandrovia/zandrovia.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "zandrovia/constants.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/scoreservice.h"
+#include "zandrovia/shell/scoreservice.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;

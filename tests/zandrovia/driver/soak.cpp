@@ -23,7 +23,7 @@
 #include "zandrovia/driver/gamedriver.h"
 #include "zandrovia/localscoreservice.h"
 #include "zandrovia/constants.h"
-#include "zandrovia/scoreservice.h"
+#include "zandrovia/shell/scoreservice.h"
 
 namespace {
 
