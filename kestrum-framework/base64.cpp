@@ -2,8 +2,9 @@
 #include "kestrum-framework/base64.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
+#include "platform/log.h"
 #include "platform/text.h"
 
 namespace kestrum::framework::base64 {
@@ -178,8 +179,7 @@ std::string Base64::PeekString_(const platform::DataBuffer& buffer, int offset, 
         for (int byte : bytes) codes += static_cast<char32_t>(byte & 255);
         return platform::FromUtf32(codes);
     }
-    std::printf("Invalid string encoding:%.*s\n", static_cast<int>(encoding.size()), encoding.data());
-    std::fflush(stdout);
+    platform::Log("Invalid string encoding:" + std::string(encoding));
     return {};
 }
 

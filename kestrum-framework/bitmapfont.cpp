@@ -3,9 +3,9 @@
 #include "kestrum-framework/bitmapfont.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "kestrum-framework/assetpath.h"
+#include "platform/log.h"
 #include "platform/text.h"
 
 namespace kestrum::framework::bitmapfont {
@@ -28,8 +28,7 @@ bool BitmapFont::LoadChar(const std::string& path, int code) {
     auto image = platform::Image::Load(resolved, nullptr, platform::TextureFlags::FilterMipmap);
     SetChar(image, code);
     if (!image) {
-        std::printf("Image not found: %s\n", resolved.c_str());
-        std::fflush(stdout);
+        platform::LogImageNotFound(resolved);
         return false;
     }
     return true;

@@ -1,7 +1,6 @@
 #include "kestrum-framework/message.h"
 
-#include <iostream>
-
+#include "platform/log.h"
 #include "platform/stack.h"
 #include "platform/text.h"
 
@@ -63,8 +62,7 @@ std::shared_ptr<Message> Message::Get(const std::string& name, const void* sourc
 void Message::Clear() { PendingMessages().Clear(); }
 
 void Message::Show() {
-    for (const auto& pending : PendingMessages()) std::cout << platform::ToLower(pending->Name) << "\n";
-    std::cout.flush();
+    for (const auto& pending : PendingMessages()) platform::Log(platform::ToLower(pending->Name));
 }
 
 int Message::Count() { return PendingMessages().Length(); }

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <string>
 
 #include "kestrum-scenegraph/camera.h"
 #include "kestrum-scenegraph/layergroup.h"
 #include "kestrum-scenegraph/scene.h"
+#include "platform/log.h"
 
 namespace kestrum::scenegraph {
 
@@ -205,11 +206,11 @@ void Layer::ShowTilemapCounts() const {
             const ObjectList* cell = Grid_(column, row).get();
             if (cell == nullptr || cell->Length() <= 1) continue;
             problems = true;
-            std::printf("Layer '%s' has %d objects at %d,%d\n", Name.c_str(), cell->Length(), column, row);
+            platform::Log("Layer '" + Name + "' has " + std::to_string(cell->Length()) + " objects at " +
+                          std::to_string(column) + "," + std::to_string(row));
         }
     }
-    if (!problems) std::printf("No problems detected on layer '%s'\n", Name.c_str());
-    std::fflush(stdout);
+    if (!problems) platform::Log("No problems detected on layer '" + Name + "'");
 }
 
 // --- Mouse ------------------------------------------------------------------

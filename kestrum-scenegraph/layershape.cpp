@@ -3,13 +3,13 @@
 #include "kestrum-scenegraph/layershape.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "kestrum-framework/assetpath.h"
 #include "kestrum-framework/axissign.h"
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/tiles.h"
+#include "platform/log.h"
 
 namespace kestrum::scenegraph {
 
@@ -222,8 +222,7 @@ void PixmapToTilemap(scenegraph::Layer* layer, const std::string& path, int offs
     const std::string resolved = framework::ResolvePath(path, "asset::");
     const auto pixmap = platform::Pixmap::Load(resolved);
     if (!pixmap) {
-        std::printf("Image not found: %s\n", resolved.c_str());
-        std::fflush(stdout);
+        platform::LogImageNotFound(resolved);
         return;
     }
     PixmapToTilemap(layer, *pixmap, offsetX, offsetY, gap, outlineWidth);

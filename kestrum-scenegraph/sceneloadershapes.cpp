@@ -1,6 +1,4 @@
 // Scene loader: the block builders of shapes, tile sets and texture atlases.
-#include <cstdio>
-
 #include "kestrum-framework/assetpath.h"
 #include "kestrum-framework/contentmanager.h"
 #include "kestrum-framework/texturepacker.h"
@@ -10,6 +8,7 @@
 #include "kestrum-scenegraph/sceneloader.h"
 #include "kestrum-scenegraph/virtualtileset.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/text.h"
 
 namespace kestrum::scenegraph {
@@ -123,8 +122,7 @@ void SceneLoader::AddFromTexturePacker(Scene*, const ConfigPtr& block) {
     const auto atlas = platform::Image::Load(resolvedImage, platform::Shader::GetShader("sprite"),
                                              platform::TextureFlags::FilterMipmap);
     if (!atlas) {
-        std::printf("Image not found: %s\n", resolvedImage.c_str());
-        std::fflush(stdout);
+        platform::LogImageNotFound(resolvedImage);
         return;
     }
     auto cache = Content_();

@@ -1,11 +1,10 @@
 // Virtual tile set. Depends on the scene graph's module caches.
 #include "kestrum-scenegraph/virtualtileset.h"
 
-#include <cstdio>
-
 #include "kestrum-framework/contentmanager.h"
 #include "kestrum-scenegraph/scenegraph.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/text.h"
 
 namespace kestrum::scenegraph {
@@ -41,8 +40,7 @@ void VirtualTileset::Create(const std::string& path, int tileWidth, int tileHeig
     Columns = TileCount(ImageWidth, tileWidth + spacing);
     Rows = TileCount(ImageHeight, tileHeight + spacing);
     if (!image) {
-        std::printf("Image not found: %s\n", path.c_str());
-        std::fflush(stdout);
+        platform::LogImageNotFound(path);
         return;
     }
     if (Rows <= 0) return;

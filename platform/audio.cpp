@@ -12,9 +12,10 @@
 #include <array>
 #include <climits>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/vorbisstream.h"
 #include "platform/wav.h"
 
@@ -42,11 +43,6 @@ std::vector<Channel*>& StreamingChannels() {
 void StopStreaming(Channel* channel) {
     auto& streaming = StreamingChannels();
     streaming.erase(std::remove(streaming.begin(), streaming.end(), channel), streaming.end());
-}
-
-void PrintFailure(const char* what, std::string_view path) {
-    std::printf("%s%.*s\n", what, static_cast<int>(path.size()), path.data());
-    std::fflush(stdout);
 }
 
 void PruneLiveChannels() {
@@ -100,7 +96,7 @@ template class Handle<Kind::Source>;
 std::shared_ptr<Sound> Sound::Load(std::string_view path, Mode mode) {
     std::optional<std::string> bytes = TryLoadString(path);
     if (!bytes) {
-        PrintFailure("Sound not found: ", path);
+        Log("Sound not found: " + std::string(path));
         return nullptr;
     }
     // Decided by the content, not the extension.
@@ -114,7 +110,7 @@ std::shared_ptr<Sound> Sound::Load(std::string_view path, Mode mode) {
     } else if (std::optional<DecodedSound> ogg = DecodeOgg(*bytes)) {
         return std::make_shared<Sound>(std::move(ogg->samples), ogg->channels, ogg->sampleRate);
     }
-    PrintFailure("Sound cannot be decoded: ", path);
+    Log("Sound cannot be decoded: " + std::string(path));
     return nullptr;
 }
 
@@ -252,7 +248,7 @@ bool Channel::QueueNext(unsigned buffer) {
     if (stream.decoder->Failed()) {
         // Damage the load could not see (the pages were whole): the stream
         // ends here, once, and says so.
-        PrintFailure("Sound cannot be decoded: ", sound_->path_);
+        Log("Sound cannot be decoded: " + sound_->path_);
     }
     if (got < frames) stream.drained = true;
     if (got <= 0) return false;
@@ -357,8 +353,7 @@ bool AudioDevice::Open() {
     ALCdevice* device = alcOpenDevice(nullptr);
     ALCcontext* context = device != nullptr ? alcCreateContext(device, nullptr) : nullptr;
     if (!Opened(device, context)) {
-        std::printf("No audio device: sound is off\n");
-        std::fflush(stdout);
+        Log("No audio device: sound is off");
         return false;
     }
     return true;

@@ -1,15 +1,14 @@
 // Fatal errors of the platform.
 #include "platform/error.h"
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/log.h"
 
 namespace platform {
 
 void RuntimeError(std::string_view message) {
-    std::fwrite(message.data(), 1, message.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    Log(message);
     std::exit(-1);
 }
 

@@ -2,10 +2,11 @@
 #include "platform/renderer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/gl.h"
+#include "platform/log.h"
 
 namespace platform {
 
@@ -95,7 +96,7 @@ GLuint Compile(GLenum type, const char* source) {
     if (!ok) {
         char log[1024] = {};
         gl::GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::printf("Shader compile failed: %s\n", log);
+        Log(std::string("Shader compile failed: ") + log);
     }
     return shader;
 }
@@ -114,7 +115,7 @@ GLuint Link(const char* fragment) {
     if (!ok) {
         char log[1024] = {};
         gl::GetProgramInfoLog(program, sizeof log, nullptr, log);
-        std::printf("Shader link failed: %s\n", log);
+        Log(std::string("Shader link failed: ") + log);
     }
     gl::UseProgram(program);
     gl::Uniform1i(gl::GetUniformLocation(program, "image"), 0);

@@ -3,12 +3,12 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/log.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/ui/emailkeyboard.h"
 #include "zandrovia/levels.h"
@@ -145,8 +145,7 @@ void PrintPrefsFailure(const char* what, const std::string& path, const std::err
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.')) {
         message.pop_back();
     }
-    std::printf("%s: %s: %s\n", what, path.c_str(), message.c_str());
-    std::fflush(stdout);
+    platform::Log(std::string(what) + ": " + path + ": " + message);
 }
 
 }  // namespace

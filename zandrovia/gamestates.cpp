@@ -17,7 +17,6 @@
 // The level-up steps and the "GAME OVER" message wait while the task clock
 // is halted (the pause menu); the other steps do not.
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "kestrum-gui/guilayer.h"
 #include "kestrum-scenegraph/camera.h"
 #include "kestrum-scenegraph/scene.h"
+#include "platform/log.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
@@ -44,8 +44,7 @@ using kestrum::framework::TasksHalted;
 
 void DebugPrint(const char* line) {
     if (!DebugPrints) return;
-    std::printf("%s\n", line);
-    std::fflush(stdout);
+    platform::Log(line);
 }
 
 int CentreX() { return GameCamera ? static_cast<int>(static_cast<float>(GameCamera->VirtualWidth()) * 0.5f) : 0; }

@@ -25,6 +25,7 @@
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "zandrovia/enemies/attackerbullet.h"
@@ -58,19 +59,13 @@
 
 void Game::RunOnce() {
     using kestrum::scenegraph::Layer;
-    if (DebugPrints) {
-        std::printf("########runonce.....\n");
-        std::fflush(stdout);
-    }
+    if (DebugPrints) platform::Log("########runonce.....");
     platform::Mouse().PointerVisible(false);
     GameScene = std::make_shared<kestrum::scenegraph::Scene>(Manager());
     GameScene->CollisionMonitor = std::make_shared<kestrum::scenegraph::CollisionMonitor>();
     GameCamera = kestrum::scenegraph::Camera::New(GameScene.get());
     GameCamera->SetVirtualHeight(640);
-    if (DebugPrints) {
-        std::printf("Camera VWidth:%d\n", GameCamera->VirtualWidth());
-        std::fflush(stdout);
-    }
+    if (DebugPrints) platform::Log("Camera VWidth:" + std::to_string(GameCamera->VirtualWidth()));
     // One cell holds the whole view.
     const int cell = std::max(GameCamera->VirtualWidth(), GameCamera->VirtualHeight());
     for (std::shared_ptr<Layer>* layer : {&BackgroundLayer, &GameLayer, &BulletsLayer, &EffectsLayer, &FrontLayer}) {
@@ -168,10 +163,7 @@ void Game::OnUpdate() {
         }
     }
     const bool keyS = (GuiEditor || CheatKeys) && platform::Keyboard().KeyHit('s');
-    if (GuiEditor && keyS && GuiRoots[GUI_MODE_PAUSE]) {
-        std::printf("%s\n", GuiRoots[GUI_MODE_PAUSE]->Snapshot().c_str());
-        std::fflush(stdout);
-    }
+    if (GuiEditor && keyS && GuiRoots[GUI_MODE_PAUSE]) platform::Log(GuiRoots[GUI_MODE_PAUSE]->Snapshot());
     if (CheatKeys) {
         platform::KeyboardDevice& keys = platform::Keyboard();
         const int fingers = kestrum::framework::TouchActive() ? kestrum::framework::TouchCount() : 0;
@@ -330,10 +322,7 @@ void StartGame() {
     Prefs->Parse(LoadPrefsText());
     Language = DetectLanguage();
     morvane::locale::LocInstance->Load("asset::translation.json", Language);
-    if (DebugPrints) {
-        std::printf("%s => %s\n", SystemLocale.c_str(), Language.c_str());
-        std::fflush(stdout);
-    }
+    if (DebugPrints) platform::Log(SystemLocale + " => " + Language);
     AppWindow = std::make_shared<MainWindow>("Zandrovia", 1136, 640, 0);
 }
 

@@ -2,10 +2,11 @@
 #include "zandrovia/effects/ghostedsprite.h"
 
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "kestrum-framework/gfx.h"
 #include "kestrum-scenegraph/layergroup.h"
+#include "platform/log.h"
 #include "zandrovia/constants.h"
 
 std::shared_ptr<GhostedSprite> GhostedSprite::New(kestrum::scenegraph::LayerGroup* group, ImageArray images,
@@ -28,10 +29,7 @@ void GhostedSprite::FlippedY(int sign) {
 }
 
 int GhostedSprite::FlippedY() const {
-    if (DebugPrints) {
-        std::printf("FlippedY is%d\n", FlippedY_);
-        std::fflush(stdout);
-    }
+    if (DebugPrints) platform::Log("FlippedY is" + std::to_string(FlippedY_));
     return FlippedY_;
 }
 

@@ -2,12 +2,12 @@
 #include "zandrovia/localization/localization.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/json.h"
+#include "platform/log.h"
 #include "platform/text.h"
 
 namespace morvane::locale {
@@ -17,15 +17,8 @@ namespace {
 // Ends the process the way every load error does: an empty line, the
 // message, exit code -1.
 [[noreturn]] void Fatal(const std::string& message) {
-    std::fputs("\n", stdout);
+    platform::Log("");
     platform::RuntimeError(message);
-}
-
-// A load that leaves the game without its texts: one line on standard
-// output, and the game goes on with the keys' fallback texts.
-void Report(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
 }
 
 // A JSON object from a file, or nullopt when the file is missing, empty,
@@ -199,7 +192,9 @@ void Localization::Load(const std::string& path, const std::string& lang) {
         default:
             singleFile = true;
             dict = nullptr;
-            Report("Localization file not found: " + path);
+            // A load that leaves the game without its texts is said in one
+            // line, and the game goes on with the keys' fallback texts.
+            platform::Log("Localization file not found: " + path);
             break;
     }
     if (onChanged) onChanged();
@@ -217,9 +212,9 @@ void Localization::LoadFile(const std::string& path) {
     dict = table == data->end() ? nullptr : table->second;
     singleFile = true;
     if (data->empty()) {
-        Report("Localization file not readable: " + path);
+        platform::Log("Localization file not readable: " + path);
     } else if (!dict) {
-        Report("Localization file has no texts for " + lang + ": " + path);
+        platform::Log("Localization file has no texts for " + lang + ": " + path);
     }
 }
 

@@ -1,11 +1,12 @@
 // Zandrovia: the client of the hall-of-fame web service.
 #include "zandrovia/shell/scoreservice.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "zandrovia/constants.h"
@@ -17,11 +18,6 @@ ScoreServiceLimits ScoreServiceBounds;
 namespace {
 
 using platform::PipedProgram;
-
-void PrintLine(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
 
 // The requests on their way. Ended with the game, at its exit.
 struct Requests {
@@ -55,9 +51,9 @@ std::string Failure(const PipedProgram& run) {
 // The line for a post that has ended, if it failed.
 void ReportPost(const PipedProgram& post) {
     if (post.GetState() == PipedProgram::State::Exited) {
-        if (post.ExitCode() != 0) PrintLine("Did NOT post score, the downloader failed");
+        if (post.ExitCode() != 0) platform::Log("Did NOT post score, the downloader failed");
     } else {
-        PrintLine("Did NOT post score, " + Failure(post));
+        platform::Log("Did NOT post score, " + Failure(post));
     }
 }
 
@@ -66,11 +62,11 @@ void ReportPost(const PipedProgram& post) {
 void FinishFetch(const std::string& reply, const std::string& failure) {
     Pending().fetchWanted = false;
     if (!Credits) {
-        PrintLine("Did NOT load highscore, creditbox not loaded");
+        platform::Log("Did NOT load highscore, creditbox not loaded");
         return;
     }
     Credits->HiscoreData = reply;
-    PrintLine(failure.empty() ? "highscore loaded into credits" : "Did NOT load highscore, " + failure);
+    platform::Log(failure.empty() ? "highscore loaded into credits" : "Did NOT load highscore, " + failure);
 }
 
 // The outcome of a download whose downloader has ended.
@@ -148,7 +144,7 @@ void PostScore(const std::string& url, const std::string& json) {
     Requests& requests = Pending();
     if (requests.post.Running()) {
         requests.post.Stop();
-        PrintLine("Did NOT post score, a new post replaced it");
+        platform::Log("Did NOT post score, a new post replaced it");
     }
     StartDownloader(requests.post, PostArguments(url, json));
     if (!requests.post.Running()) ReportPost(requests.post);

@@ -2,7 +2,6 @@
 // fame and credits.
 #include "zandrovia/ui/creditbox.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "kestrum-gui/gui.h"
 #include "kestrum-gui/guiimage.h"
 #include "kestrum-gui/guilabel.h"
+#include "platform/log.h"
 #include "platform/text.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/globals.h"
@@ -62,11 +62,6 @@ const CreditRow kCreditsAfterLogo[] = {
     {"A KORVELLO GAME", kTextSize, 18.5f},
     {"WWW.KORVELLO.EXAMPLE", kTextSize, 0},
 };
-
-void PrintLine(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
 
 // The longest start of the text, cut between characters, that is at most
 // width wide in the font.
@@ -165,9 +160,9 @@ void CreditBox::Init_() {
     const std::vector<std::shared_ptr<kestrum::gui::GuiObject>> rows = Members.Data();
     for (const auto& row : rows) row->Remove();
     if (DebugPrints) {
-        PrintLine(std::string("manualPaused: => ") + (manualPaused ? "True" : "False"));
-        PrintLine("gameState: => " + std::to_string(gameState));
-        PrintLine(std::string("HALL_OF_FAME_ENABLED: => ") + (HALL_OF_FAME_ENABLED ? "True" : "False"));
+        platform::Log(std::string("manualPaused: => ") + (manualPaused ? "True" : "False"));
+        platform::Log("gameState: => " + std::to_string(gameState));
+        platform::Log(std::string("HALL_OF_FAME_ENABLED: => ") + (HALL_OF_FAME_ENABLED ? "True" : "False"));
     }
 
     float y = 8;
@@ -206,5 +201,5 @@ void CreditBox::Init_() {
     }
 
     ScrollY = -Height();
-    if (DebugPrints) PrintLine("ENDE von init()");
+    if (DebugPrints) platform::Log("ENDE von init()");
 }

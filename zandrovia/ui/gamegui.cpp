@@ -1,13 +1,13 @@
 // Zandrovia: the GUI of the Game screen.
 #include "zandrovia/ui/gamegui.h"
 
-#include <cstdio>
 #include <memory>
 
 #include "kestrum-framework/contentmanager.h"
 #include "kestrum-gui/gui.h"
 #include "kestrum-gui/guilayer.h"
 #include "platform/image.h"
+#include "platform/log.h"
 #include "zandrovia/ui/button.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/ui/creditbox.h"
@@ -100,10 +100,7 @@ void BuildGameGui(platform::Window* window) {
 }
 
 void Game::InitGui_() {
-    if (CheatKeys) {
-        std::printf("InitGui_()\n");
-        std::fflush(stdout);
-    }
+    if (CheatKeys) platform::Log("InitGui_()");
     BuildGameGui(Manager());
 }
 

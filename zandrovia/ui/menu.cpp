@@ -1,12 +1,12 @@
 // Zandrovia: the pause menu.
 #include "zandrovia/ui/menu.h"
 
-#include <cstdio>
 #include <string>
 
 #include "kestrum-framework/contentmanager.h"
 #include "kestrum-framework/taskmanager.h"
 #include "kestrum-gui/guiloader.h"
+#include "platform/log.h"
 #include "zandrovia/ui/button.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/ui/creditbox.h"
@@ -48,10 +48,7 @@ std::shared_ptr<Button> AddButton(const std::shared_ptr<Menu>& menu, const std::
 
 std::shared_ptr<Menu> Menu::New(kestrum::gui::GuiLayer* layer) {
     auto menu = std::make_shared<Menu>();
-    if (CheatKeys) {
-        std::printf("Menu.New()\n");
-        std::fflush(stdout);
-    }
+    if (CheatKeys) platform::Log("Menu.New()");
     kestrum::gui::CreateGroup(menu, MenuImage("gui/window.png"));
     menu->AllowedStates = {kestrum::gui::GuiState::Normal};
     menu->Layer(layer);
