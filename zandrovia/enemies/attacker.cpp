@@ -8,6 +8,7 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
 #include "platform/clock.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/enemies/enemies.h"
 #include "zandrovia/gamefunctions.h"
@@ -72,8 +73,7 @@ std::shared_ptr<Attacker> Attacker::New(kestrum::scenegraph::Layer* layer, kestr
                                         kestrum::scenegraph::ImageArray ghostFrames, int energy, int points) {
     auto a = std::make_shared<Attacker>();
     a->InitFields();
-    a->Layer(layer);
-    if (layer) a->TaskManager(layer->TaskManager);
+    PlaceInLayer(*a, layer);
     a->Images(std::move(frames));
     a->GhostImages = std::move(ghostFrames);
     a->ScoreSystem = std::make_shared<kestrum::scenegraph::ScoreSystem>();

@@ -4,6 +4,7 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
 #include "platform/clock.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/gamefunctions.h"
@@ -22,8 +23,7 @@ constexpr float FirstFiringFrame = 42;
 
 std::shared_ptr<Spider> Spider::New(kestrum::scenegraph::Layer* layer) {
     auto spider = std::make_shared<Spider>();
-    spider->Layer(layer);
-    if (layer) spider->TaskManager(layer->TaskManager);
+    PlaceInLayer(*spider, layer);
     spider->Images(SpiderFrames);
     spider->GhostImages = SpiderGhostFrames;
     spider->ScoreSystem = std::make_shared<kestrum::scenegraph::ScoreSystem>();

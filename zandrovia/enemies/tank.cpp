@@ -8,6 +8,7 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
 #include "platform/clock.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
@@ -33,8 +34,7 @@ platform::Vec2f Muzzle(float frame) {
 std::shared_ptr<Tank> Tank::New(kestrum::scenegraph::Layer* layer) {
     auto tank = std::make_shared<Tank>();
     tank->InitFields();
-    tank->Layer(layer);
-    if (layer) tank->TaskManager(layer->TaskManager);
+    PlaceInLayer(*tank, layer);
     // The turret joins first, so the wheels are drawn over its foot.
     tank->Turret->Images(TankTopFrames);
     tank->Turret->GhostImages = TankTopGhostFrames;

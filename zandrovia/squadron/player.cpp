@@ -14,6 +14,7 @@
 #include "kestrum-scenegraph/scoresystem.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
@@ -54,8 +55,7 @@ void ShowLabel(const std::string& text, float x, float y, platform::Color color)
 
 std::shared_ptr<Player> Player::New(kestrum::scenegraph::Layer* layer, platform::Vec2i position) {
     auto ship = std::make_shared<Player>();
-    ship->Layer(layer);
-    if (layer) ship->TaskManager(layer->TaskManager);
+    PlaceInLayer(*ship, layer);
     ship->Location({static_cast<float>(position.x), static_cast<float>(position.y)});
     ship->Ship = GhostedSprite::New(ship.get(), PlayerFrames, PlayerGhostFrames);
     ship->Ship->Frame = static_cast<float>(platform::Rnd(static_cast<double>(ship->Ship->Frames())));
