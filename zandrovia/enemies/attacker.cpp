@@ -163,10 +163,7 @@ void Attacker::Fire_() {
 }
 
 void Attacker::Spark_() {
-    if (Spark->Enabled()) {
-        Spark->Alpha(Spark->Alpha() - 0.2f);
-        if (Spark->Alpha() < 0) Spark->Enabled(false);
-    }
+    Spark->Fade(0.2f);
     Spark->Location(Location());
 }
 

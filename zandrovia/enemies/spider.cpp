@@ -77,10 +77,7 @@ void Spider::Fire_() {
 }
 
 void Spider::Spark_() {
-    if (Spark->Enabled()) {
-        Spark->Alpha(Spark->Alpha() - 0.2f);
-        if (Spark->Alpha() < 0) Spark->Enabled(false);
-    }
+    Spark->Fade(0.2f);
     Spark->Location(Location());
 }
 

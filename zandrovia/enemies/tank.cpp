@@ -123,10 +123,7 @@ void Tank::Fire_() {
 }
 
 void Tank::Spark_() {
-    if (Spark->Enabled()) {
-        Spark->Alpha(Spark->Alpha() - 0.1f);
-        if (Spark->Alpha() < 0) Spark->Enabled(false);
-    }
+    Spark->Fade(0.1f);
     // Where the shell starts: the muzzle of the turret's frame.
     Spark->Location(platform::Vec2f{Width() * 0.5f, Height() * 0.5f} + Muzzle(Turret->Frame));
 }

@@ -92,11 +92,8 @@ void Player::OnUpdate() {
     const auto self = std::static_pointer_cast<Player>(shared_from_this());
     Ship->Color = IsCurrent_() ? platform::Color{1, 1, 1, 1} : platform::Color{0.5f, 0.5f, 0.5f, 1};
     Ship->Frame += 0.5f;
-    for (const auto& spark : {Spark, TrackerSpark}) {
-        if (!spark->Enabled()) continue;
-        spark->Alpha(spark->Alpha() - 0.2f);
-        if (spark->Alpha() < 0) spark->Enabled(false);
-    }
+    Spark->Fade(0.2f);
+    TrackerSpark->Fade(0.2f);
     ShieldUpdate_();
 
     // A click on this ship, where the frame on screen showed it, makes it
