@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/app.h"
 #include "platform/canvas.h"
@@ -17,6 +18,23 @@ void SetUpHeadless() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     if (!std::getenv("ZANDROVIA_ASSETS")) platform::SetAssetsDir(platform::AppDir() + "../assets/");
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+platform::Canvas& StartFrame() {
+    platform::Window& window = *platform::AppInstance::Instance()->MainWindow();
+    platform::Canvas& canvas = window.GetCanvas();
+    canvas.ResetDrawCalls();
+    canvas.ClearMatrix();
+    canvas.Viewport(window.Frame());
+    canvas.Scissor({});
+    canvas.Clear(window.ClearColor());
+    return canvas;
 }
 
 void PresentFrame() {
