@@ -19,6 +19,11 @@ std::shared_ptr<Spark> Spark::New(kestrum::scenegraph::Layer* layer, const platf
     return spark;
 }
 
+void Spark::Light() {
+    Alpha(1);
+    Enabled(true);
+}
+
 void Spark::Fade(float step) {
     if (!Enabled()) return;
     Alpha(Alpha() - step);

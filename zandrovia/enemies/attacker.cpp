@@ -156,8 +156,7 @@ void Attacker::Fire_() {
         const float ahead =
             std::max(shot->Width(), shot->Height()) / static_cast<float>(AttackerBulletSpeed) * 0.5f;
         shot->Location(shot->Location() + shot->Velocity * ahead);
-        Spark->Alpha(1);
-        Spark->Enabled(true);
+        Spark->Light();
     }
     PlaySfx(Shoot1Sound, 1.0f, 0.5f);
 }

@@ -71,8 +71,7 @@ void Spider::Fire_() {
     const std::shared_ptr<AttackerBullet> shot = AttackerBulletPool.Acquire();
     if (!shot) return;
     shot->Launch(SpiderBulletImage, Self_(), static_cast<float>(platform::Rnd(359)));
-    Spark->Alpha(1);
-    Spark->Enabled(true);
+    Spark->Light();
     PlaySfx(Shoot1Sound, 1.0f, 0.5f);
 }
 

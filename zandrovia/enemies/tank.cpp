@@ -117,8 +117,7 @@ void Tank::Fire_() {
     const std::shared_ptr<TankBullet> shell = TankBulletPool.Acquire();
     if (!shell) return;
     shell->Launch(std::static_pointer_cast<Tank>(shared_from_this()), static_cast<int>(angle));
-    Spark->Alpha(1);
-    Spark->Enabled(true);
+    Spark->Light();
     PlaySfx(Shoot1Sound, 1.0f, 0.5f);
 }
 

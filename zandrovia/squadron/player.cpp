@@ -146,8 +146,7 @@ void Player::Fire_() {
         ++launched;
     }
     if (launched > 0) {
-        Spark->Alpha(1);
-        Spark->Enabled(true);
+        Spark->Light();
     }
     PlaySfx(Shoot2Sound);
 }
@@ -163,8 +162,7 @@ void Player::FireTracker_() {
     if (!bullet) return;
     bullet->Launch(std::static_pointer_cast<LayerObject>(shared_from_this()), PurpleBulletImage, {0, 0}, angle, 16,
                    2, 2);
-    TrackerSpark->Alpha(1);
-    TrackerSpark->Enabled(true);
+    TrackerSpark->Light();
     TrackerAmmo -= 1;
     PlaySfx(Laser2Sound);
 }

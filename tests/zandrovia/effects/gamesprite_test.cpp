@@ -89,9 +89,10 @@ TEST(GameSprite, SparksAndBackgroundSprites) {
     EXPECT_NEAR(turning->Rotation, 0.01f, 1e-6f);
 }
 
-// A lit spark fades by its owner's step each update and goes out once its
-// alpha falls below 0 (not at 0); an unlit one is left as it is.
-TEST(GameSprite, ASparkFadesByItsStepAndGoesOutBelowZero) {
+// A spark lights at full alpha; a lit spark fades by its owner's step each
+// update and goes out once its alpha falls below 0 (not at 0); an unlit one
+// is left as it is.
+TEST(GameSprite, ASparkLightsFullyFadesByItsStepAndGoesOutBelowZero) {
     struct Case {
         bool lit;
         float alpha, step;
@@ -114,5 +115,8 @@ TEST(GameSprite, ASparkFadesByItsStepAndGoesOutBelowZero) {
         spark->Fade(c.step);
         EXPECT_NEAR(spark->Alpha(), c.alphaAfter, 1e-6f);
         EXPECT_EQ(spark->Enabled(), c.litAfter);
+        spark->Light();
+        EXPECT_EQ(spark->Alpha(), 1.0f);
+        EXPECT_TRUE(spark->Enabled());
     }
 }
