@@ -16,12 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
-#include <ctime>
 #include <vector>
 
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
-#include "platform/app.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -46,13 +44,7 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// The CPU time of the calling thread in ms (the wall clock counts the other
-// programs of a shared machine too).
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using benchsupport::ThreadCpuMs;
 
 constexpr float Degrees = 2.0f * std::numbers::pi_v<float> / 360.0f;
 
@@ -113,12 +105,7 @@ struct FrameTimes {
 void TimedFrame(gamedriver::GameDriver& game, FrameTimes& times) {
     Refill();
     game.Tick();
-    platform::Canvas& canvas = AppWindow->GetCanvas();
-    canvas.ResetDrawCalls();
-    canvas.ClearMatrix();
-    canvas.Viewport(AppWindow->Frame());
-    canvas.Scissor({});
-    canvas.Clear(AppWindow->ClearColor());
+    platform::Canvas& canvas = benchsupport::StartFrame();
     const Clock::time_point start = Clock::now();
     const double cpuStart = ThreadCpuMs();
     GameScreen->OnUpdate();

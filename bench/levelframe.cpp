@@ -33,13 +33,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
-#include "platform/app.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "support/benchsupport.h"
@@ -53,11 +51,7 @@
 
 namespace {
 
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using benchsupport::ThreadCpuMs;
 
 struct Frames {
     std::vector<double> cpu;
@@ -118,12 +112,7 @@ void KeepBossesAlive() {
 void TimedFrame(gamedriver::GameDriver& game, Frames& frames) {
     KeepShipsAlive();
     game.Tick();
-    platform::Canvas& canvas = AppWindow->GetCanvas();
-    canvas.ResetDrawCalls();
-    canvas.ClearMatrix();
-    canvas.Viewport(AppWindow->Frame());
-    canvas.Scissor({});
-    canvas.Clear(AppWindow->ClearColor());
+    platform::Canvas& canvas = benchsupport::StartFrame();
     const double start = ThreadCpuMs();
     GameScreen->OnUpdate();
     const double updated = ThreadCpuMs();

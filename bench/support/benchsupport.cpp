@@ -20,6 +20,23 @@ void SetUpHeadless() {
     if (!std::getenv("ZANDROVIA_ASSETS")) platform::SetAssetsDir(platform::AppDir() + "../assets/");
 }
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+platform::Canvas& StartFrame() {
+    platform::Window& window = *platform::AppInstance::Instance()->MainWindow();
+    platform::Canvas& canvas = window.GetCanvas();
+    canvas.ResetDrawCalls();
+    canvas.ClearMatrix();
+    canvas.Viewport(window.Frame());
+    canvas.Scissor({});
+    canvas.Clear(window.ClearColor());
+    return canvas;
+}
+
 void PresentFrame() {
     platform::AppInstance* app = platform::AppInstance::Instance();
     platform::Window* window = app != nullptr ? app->MainWindow() : nullptr;
@@ -39,12 +56,6 @@ int RunBenchmarks(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
-}
-
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 std::string VideoDriver() {

@@ -47,4 +47,6 @@ std::string TestProgram() { return platform::AppDir() + platform::ProgramFileNam
 
 std::string RunnerParentProgram() { return platform::AppDir() + platform::ProgramFileName("zandrovia-runnerparent"); }
 
+std::string GameProgram() { return platform::AppDir() + "../" + platform::ProgramFileName("Zandrovia"); }
+
 }  // namespace testsupport

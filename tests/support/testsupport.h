@@ -65,6 +65,9 @@ std::string TestProgram();
 // id into the file named first, then runs until it is killed:
 //   <runnerparent> <id file> <program> <arguments>...
 std::string RunnerParentProgram();
+// The game's executable, which the build puts in the folder above the test
+// executables.
+std::string GameProgram();
 
 // Whether the process of that id has ended, or ends within the time (on
 // Linux a zombie that nobody reaps has ended too).

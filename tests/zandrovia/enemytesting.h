@@ -1,4 +1,5 @@
-// Small helpers of the enemies' tests: shots in flight and what a layer holds.
+// Small helpers of the tests of enemies and play: shots in flight, what a
+// layer holds, and the enemies that keep a level open.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,8 @@
 
 #include "kestrum-framework/objectpool.h"
 #include "kestrum-scenegraph/layer.h"
+#include "zandrovia/gamefunctions.h"
+#include "zandrovia/globals.h"
 #include "zandrovia/objectkind.h"
 #include "zandrovia/effects/scoremessage.h"
 
@@ -37,6 +40,29 @@ inline std::vector<std::string> Labels(const kestrum::scenegraph::Layer& layer) 
         if (const auto* label = dynamic_cast<const ScoreMessage*>(object.get())) texts.push_back(label->Text);
     }
     return texts;
+}
+
+// The enemies in GameLayer that keep the level open (attackers, tanks,
+// spiders, saucers and rockets), enabled or not, in the targeting's scan order.
+inline std::vector<kestrum::scenegraph::LayerObjectPtr> Enemies() {
+    std::vector<kestrum::scenegraph::LayerObjectPtr> enemies;
+    ForEachObject(GameLayer.get(), [&](const kestrum::scenegraph::LayerObjectPtr& object) {
+        switch (KindOf(object.get())) {
+            case ObjectKind::Attacker:
+            case ObjectKind::Tank:
+            case ObjectKind::Spider:
+            case ObjectKind::Saucer:
+            case ObjectKind::Rocket: enemies.push_back(object); break;
+            default: break;
+        }
+    });
+    return enemies;
+}
+
+// Removes every enemy that keeps the level open, as if each had been destroyed
+// without a score or an explosion.
+inline void RemoveEnemies() {
+    for (const auto& enemy : Enemies()) enemy->Remove();
 }
 
 }  // namespace enemytesting

@@ -18,6 +18,7 @@
 #include "zandrovia/constants.h"
 #include "zandrovia/ui/dialog.h"
 #include "zandrovia/driver/gamedriver.h"
+#include "zandrovia/enemytesting.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/levels.h"
@@ -34,6 +35,7 @@
 
 namespace {
 
+using enemytesting::RemoveEnemies;
 using gamedriver::GameDriver;
 using gamedriver::SoundProbe;
 using kestrum::framework::SetTasksPaused;
@@ -51,22 +53,6 @@ void StartFrom(GameDriver& game, const std::string& prefs) {
     Prefs->Clear();
     Prefs->Parse(prefs);
     GameScreen->OnStart();
-}
-
-// Destroys every enemy that keeps the level open.
-void ClearEnemies() {
-    std::vector<LayerObjectPtr> enemies;
-    ForEachObject(GameLayer.get(), [&](const LayerObjectPtr& object) {
-        switch (KindOf(object.get())) {
-            case ObjectKind::Attacker:
-            case ObjectKind::Tank:
-            case ObjectKind::Spider:
-            case ObjectKind::Saucer:
-            case ObjectKind::Rocket: enemies.push_back(object); break;
-            default: break;
-        }
-    });
-    for (const auto& enemy : enemies) enemy->Remove();
 }
 
 void LoseAllShips() {
@@ -186,7 +172,7 @@ TEST(GameStates, AClearedLevelShowsItsBannerWaitsFadesOutChangesLevelAndFadesIn)
     // The update in which no counted enemy is left runs the cleared step,
     // with its voice.
     SoundProbe wellDone(Voices[5]);
-    ClearEnemies();
+    RemoveEnemies();
     game.Frame();
     ASSERT_EQ(gameState, STATE_LEVEL_UP + 1);
     EXPECT_EQ(wellDone.Plays(), 1);
@@ -239,7 +225,7 @@ TEST(GameStates, ClearingTheTutorialMarksItPlayedDropsItsPointsAndGoesOnAtLevelO
     ASSERT_EQ(levelIndex, 0);
     game.Frame();
     Score = 777;
-    ClearEnemies();
+    RemoveEnemies();
     game.Frame();
     EXPECT_EQ(Score, 0);
     EXPECT_FALSE(Saved("instructions1"));
@@ -252,7 +238,7 @@ TEST(GameStates, ClearingTheTutorialMarksItPlayedDropsItsPointsAndGoesOnAtLevelO
     // After level 20 play goes on at level 1, saved as 1.
     StartFrom(game, "instructions1=True\nlevelIndex=20");
     game.Frame();
-    ClearEnemies();
+    RemoveEnemies();
     UpdatesUntil(game, STATE_LEVEL_UP + 4);
     EXPECT_EQ(levelIndex, 1);
     EXPECT_TRUE(Saved("levelIndex=1"));

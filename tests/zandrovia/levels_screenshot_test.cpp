@@ -14,6 +14,7 @@
 #include "platform/image.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/driver/gamedriver.h"
+#include "zandrovia/enemytesting.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/objectkind.h"
@@ -97,18 +98,7 @@ TEST(LevelScreenshots, ATutorialHintLevelTenInPlayAndALevelCleared) {
     EXPECT_GT(InFlight(), 0);
 
     // Every enemy gone: the banner of the cleared level from 600 ms on.
-    std::vector<LayerObjectPtr> enemies;
-    ForEachObject(GameLayer.get(), [&](const LayerObjectPtr& object) {
-        switch (KindOf(object.get())) {
-            case ObjectKind::Attacker:
-            case ObjectKind::Tank:
-            case ObjectKind::Spider:
-            case ObjectKind::Saucer:
-            case ObjectKind::Rocket: enemies.push_back(object); break;
-            default: break;
-        }
-    });
-    for (const auto& enemy : enemies) enemy->Remove();
+    enemytesting::RemoveEnemies();
     game.Frame(45);
     EXPECT_EQ(gameState, STATE_LEVEL_UP + 1);
     pixels = Shot(game, "level_cleared.png");

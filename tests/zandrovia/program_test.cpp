@@ -42,11 +42,7 @@ std::string Name(const char* prefix, int frame) {
 }  // namespace
 
 TEST(Program, StartsShowsTheLoaderAndReachesTheGameScreen) {
-#ifdef _WIN32
-    const std::string program = platform::AppDir() + "../Zandrovia.exe";
-#else
-    const std::string program = platform::AppDir() + "../Zandrovia";
-#endif
+    const std::string program = testsupport::GameProgram();
     ASSERT_EQ(platform::GetFileType(program), platform::FileType::File)
         << "build the Zandrovia target first: " << program;
     const std::string home = testsupport::TempDir();

@@ -2,6 +2,7 @@
 #include "zandrovia/effects/pooledparticle.h"
 
 #include "kestrum-scenegraph/layer.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/constants.h"
 
 std::array<int, ParticleKinds> ParticleCounts{};
@@ -24,16 +25,8 @@ void PooledParticle::Discard() {
 }
 
 void FillParticlePool(kestrum::scenegraph::Layer* layer) {
-    ParticlePool.Clear();
     ParticleCounts.fill(0);
-    for (int i = 0; i < ParticleTotal; ++i) {
-        auto particle = std::make_shared<PooledParticle>();
-        particle->Layer(layer);
-        if (layer) particle->TaskManager(layer->TaskManager);
-        particle->Tattooed = true;
-        particle->Enabled(false);
-        particle->PoolIndex = ParticlePool.Add(particle);
-    }
+    FillActorPool(ParticlePool, layer, ParticleTotal, [](PooledParticle&) {});
 }
 
 void InitPooledParticles() {

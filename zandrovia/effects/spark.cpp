@@ -18,3 +18,14 @@ std::shared_ptr<Spark> Spark::New(kestrum::scenegraph::Layer* layer, const platf
     spark->BlendMode = platform::BlendMode::AdditiveKeepAlpha;
     return spark;
 }
+
+void Spark::Light() {
+    Alpha(1);
+    Enabled(true);
+}
+
+void Spark::Fade(float step) {
+    if (!Enabled()) return;
+    Alpha(Alpha() - step);
+    if (Alpha() < 0) Enabled(false);
+}

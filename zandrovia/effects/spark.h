@@ -23,4 +23,11 @@ public:
     Spark() = default;
     static std::shared_ptr<Spark> New(kestrum::scenegraph::LayerGroup* group, const platform::ImagePtr& image);
     static std::shared_ptr<Spark> New(kestrum::scenegraph::Layer* layer, const platform::ImagePtr& image);
+
+    // Lights the spark at full alpha; its owner calls it when it fires.
+    void Light();
+    // Lowers a lit spark's alpha by step and puts it out (disables it) once
+    // the alpha falls below 0; an unlit spark is left alone. Its owner calls
+    // it once per update.
+    void Fade(float step);
 };

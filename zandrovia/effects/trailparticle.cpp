@@ -6,19 +6,11 @@
 
 #include "kestrum-scenegraph/layer.h"
 #include "platform/clock.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/globals.h"
 
 void TrailParticle::FillPool(kestrum::scenegraph::Layer* layer, int count, const platform::ImagePtr& image) {
-    TrailPool.Clear();
-    for (int i = 0; i < count; ++i) {
-        auto particle = std::make_shared<TrailParticle>();
-        particle->Layer(layer);
-        if (layer) particle->TaskManager(layer->TaskManager);
-        particle->Image(image);
-        particle->Tattooed = true;
-        particle->Enabled(false);
-        particle->PoolIndex = TrailPool.Add(particle);
-    }
+    FillActorPool(TrailPool, layer, count, [&](TrailParticle& particle) { particle.Image(image); });
 }
 
 void TrailParticle::Create(int count, float x, float y, float scale) {
@@ -56,9 +48,7 @@ void TrailParticle::OnUpdate() {
 }
 
 void TrailParticle::Remove() {
-    if (!Enabled()) return;
-    TrailPool.Release(PoolIndex);
-    Enabled(false);
+    ReturnToPool(TrailPool, *this);
 }
 
 void TrailParticle::Discard() {

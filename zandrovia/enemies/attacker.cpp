@@ -8,6 +8,7 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
 #include "platform/clock.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/enemies/enemies.h"
 #include "zandrovia/gamefunctions.h"
@@ -72,8 +73,7 @@ std::shared_ptr<Attacker> Attacker::New(kestrum::scenegraph::Layer* layer, kestr
                                         kestrum::scenegraph::ImageArray ghostFrames, int energy, int points) {
     auto a = std::make_shared<Attacker>();
     a->InitFields();
-    a->Layer(layer);
-    if (layer) a->TaskManager(layer->TaskManager);
+    PlaceInLayer(*a, layer);
     a->Images(std::move(frames));
     a->GhostImages = std::move(ghostFrames);
     a->ScoreSystem = std::make_shared<kestrum::scenegraph::ScoreSystem>();
@@ -156,17 +156,13 @@ void Attacker::Fire_() {
         const float ahead =
             std::max(shot->Width(), shot->Height()) / static_cast<float>(AttackerBulletSpeed) * 0.5f;
         shot->Location(shot->Location() + shot->Velocity * ahead);
-        Spark->Alpha(1);
-        Spark->Enabled(true);
+        Spark->Light();
     }
     PlaySfx(Shoot1Sound, 1.0f, 0.5f);
 }
 
 void Attacker::Spark_() {
-    if (Spark->Enabled()) {
-        Spark->Alpha(Spark->Alpha() - 0.2f);
-        if (Spark->Alpha() < 0) Spark->Enabled(false);
-    }
+    Spark->Fade(0.2f);
     Spark->Location(Location());
 }
 

@@ -6,24 +6,18 @@
 
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/enemies/enemies.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/effects/pooledemitter.h"
 
 void AttackerBullet::FillPool(kestrum::scenegraph::Layer* layer, int count) {
-    AttackerBulletPool.Clear();
-    for (int i = 0; i < count; ++i) {
-        auto shot = std::make_shared<AttackerBullet>();
-        shot->InitFields();
-        shot->Layer(layer);
-        if (layer) shot->TaskManager(layer->TaskManager);
-        shot->ScoreSystem = std::make_shared<kestrum::scenegraph::ScoreSystem>();
-        shot->CollisionWrite(true);
-        shot->Tattooed = true;
-        shot->Enabled(false);
-        shot->PoolIndex = AttackerBulletPool.Add(shot);
-    }
+    FillActorPool(AttackerBulletPool, layer, count, [](AttackerBullet& shot) {
+        shot.InitFields();
+        shot.ScoreSystem = std::make_shared<kestrum::scenegraph::ScoreSystem>();
+        shot.CollisionWrite(true);
+    });
 }
 
 void AttackerBullet::InitFields() { Velocity = {0, 0}; }
@@ -59,9 +53,7 @@ void AttackerBullet::OnUpdate() {
 }
 
 void AttackerBullet::Remove() {
-    if (!Enabled()) return;
-    AttackerBulletPool.Release(PoolIndex);
-    Enabled(false);
+    ReturnToPool(AttackerBulletPool, *this);
 }
 
 void AttackerBullet::OnOutro(const std::shared_ptr<kestrum::scenegraph::LayerObject>&) {

@@ -3,6 +3,7 @@
 
 #include "kestrum-scenegraph/layer.h"
 #include "platform/clock.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/taskscheduler.h"
@@ -17,8 +18,7 @@ float RandomX(float width) { return static_cast<float>(platform::Rnd(width, View
 std::shared_ptr<Crusher> Crusher::New(kestrum::scenegraph::Layer* layer, int delay) {
     auto crusher = std::make_shared<Crusher>();
     crusher->InitFields();
-    crusher->Layer(layer);
-    if (layer) crusher->TaskManager(layer->TaskManager);
+    PlaceInLayer(*crusher, layer);
     crusher->CollisionWrite(true);
 
     const platform::ImagePtr first = CrusherFrames && !CrusherFrames->empty() ? CrusherFrames->front() : nullptr;

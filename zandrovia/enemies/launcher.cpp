@@ -6,6 +6,7 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
 #include "platform/clock.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/enemies/enemies.h"
 #include "zandrovia/gamefunctions.h"
@@ -33,8 +34,7 @@ std::shared_ptr<Launcher> Launcher::New(kestrum::scenegraph::Layer* layer, platf
     const auto foot = GameSprite::New(layer, FootImage);
     foot->Location({x, y - footHeight * 0.5f});
 
-    launcher->Layer(layer);
-    if (layer) launcher->TaskManager(layer->TaskManager);
+    PlaceInLayer(*launcher, layer);
     launcher->Images(LauncherFrames);
     launcher->GhostImages = LauncherGhostFrames;
     launcher->Scale = LauncherScale;

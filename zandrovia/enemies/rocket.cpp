@@ -6,6 +6,7 @@
 
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/enemies/enemies.h"
 #include "zandrovia/gamefunctions.h"
@@ -25,8 +26,7 @@ float Mapped(float degrees) { return degrees < 1 ? 360 - std::abs(degrees) : deg
 std::shared_ptr<Rocket> Rocket::New(kestrum::scenegraph::Layer* layer) {
     auto rocket = std::make_shared<Rocket>();
     rocket->InitFields();
-    rocket->Layer(layer);
-    if (layer) rocket->TaskManager(layer->TaskManager);
+    PlaceInLayer(*rocket, layer);
     rocket->Images(RocketFrames);
     rocket->GhostImages = RocketGhostFrames;
     rocket->ScoreSystem = std::make_shared<kestrum::scenegraph::ScoreSystem>();

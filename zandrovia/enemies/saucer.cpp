@@ -7,6 +7,7 @@
 #include "kestrum-framework/math.h"
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/levels.h"
@@ -16,8 +17,7 @@
 std::shared_ptr<Saucer> Saucer::New(kestrum::scenegraph::Layer* layer) {
     auto saucer = std::make_shared<Saucer>();
     saucer->InitFields();
-    saucer->Layer(layer);
-    if (layer) saucer->TaskManager(layer->TaskManager);
+    PlaceInLayer(*saucer, layer);
     saucer->Images(SaucerFrames);
     saucer->GhostImages = SaucerGhostFrames;
     saucer->ScoreSystem = std::make_shared<kestrum::scenegraph::ScoreSystem>();

@@ -4,6 +4,7 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
 #include "platform/clock.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/gamefunctions.h"
@@ -22,8 +23,7 @@ constexpr float FirstFiringFrame = 42;
 
 std::shared_ptr<Spider> Spider::New(kestrum::scenegraph::Layer* layer) {
     auto spider = std::make_shared<Spider>();
-    spider->Layer(layer);
-    if (layer) spider->TaskManager(layer->TaskManager);
+    PlaceInLayer(*spider, layer);
     spider->Images(SpiderFrames);
     spider->GhostImages = SpiderGhostFrames;
     spider->ScoreSystem = std::make_shared<kestrum::scenegraph::ScoreSystem>();
@@ -71,16 +71,12 @@ void Spider::Fire_() {
     const std::shared_ptr<AttackerBullet> shot = AttackerBulletPool.Acquire();
     if (!shot) return;
     shot->Launch(SpiderBulletImage, Self_(), static_cast<float>(platform::Rnd(359)));
-    Spark->Alpha(1);
-    Spark->Enabled(true);
+    Spark->Light();
     PlaySfx(Shoot1Sound, 1.0f, 0.5f);
 }
 
 void Spider::Spark_() {
-    if (Spark->Enabled()) {
-        Spark->Alpha(Spark->Alpha() - 0.2f);
-        if (Spark->Alpha() < 0) Spark->Enabled(false);
-    }
+    Spark->Fade(0.2f);
     Spark->Location(Location());
 }
 

@@ -8,6 +8,7 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
 #include "platform/clock.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
@@ -33,8 +34,7 @@ platform::Vec2f Muzzle(float frame) {
 std::shared_ptr<Tank> Tank::New(kestrum::scenegraph::Layer* layer) {
     auto tank = std::make_shared<Tank>();
     tank->InitFields();
-    tank->Layer(layer);
-    if (layer) tank->TaskManager(layer->TaskManager);
+    PlaceInLayer(*tank, layer);
     // The turret joins first, so the wheels are drawn over its foot.
     tank->Turret->Images(TankTopFrames);
     tank->Turret->GhostImages = TankTopGhostFrames;
@@ -117,16 +117,12 @@ void Tank::Fire_() {
     const std::shared_ptr<TankBullet> shell = TankBulletPool.Acquire();
     if (!shell) return;
     shell->Launch(std::static_pointer_cast<Tank>(shared_from_this()), static_cast<int>(angle));
-    Spark->Alpha(1);
-    Spark->Enabled(true);
+    Spark->Light();
     PlaySfx(Shoot1Sound, 1.0f, 0.5f);
 }
 
 void Tank::Spark_() {
-    if (Spark->Enabled()) {
-        Spark->Alpha(Spark->Alpha() - 0.1f);
-        if (Spark->Alpha() < 0) Spark->Enabled(false);
-    }
+    Spark->Fade(0.1f);
     // Where the shell starts: the muzzle of the turret's frame.
     Spark->Location(platform::Vec2f{Width() * 0.5f, Height() * 0.5f} + Muzzle(Turret->Frame));
 }

@@ -6,6 +6,7 @@
 
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/enemies/enemies.h"
 #include "zandrovia/gamefunctions.h"
@@ -16,20 +17,13 @@
 #include "zandrovia/enemies/tank.h"
 
 void TankBullet::FillPool(kestrum::scenegraph::Layer* layer, int count) {
-    TankBulletPool.Clear();
-    for (int i = 0; i < count; ++i) {
-        auto shot = std::make_shared<TankBullet>();
-        shot->InitFields();
-        shot->Layer(layer);
-        if (layer) shot->TaskManager(layer->TaskManager);
-        shot->Image(TankBulletImage);
-        shot->BlendMode = platform::BlendMode::Additive;
-        shot->ScoreSystem = std::make_shared<kestrum::scenegraph::ScoreSystem>();
-        shot->CollisionWrite(true);
-        shot->Tattooed = true;
-        shot->Enabled(false);
-        shot->PoolIndex = TankBulletPool.Add(shot);
-    }
+    FillActorPool(TankBulletPool, layer, count, [](TankBullet& shot) {
+        shot.InitFields();
+        shot.Image(TankBulletImage);
+        shot.BlendMode = platform::BlendMode::Additive;
+        shot.ScoreSystem = std::make_shared<kestrum::scenegraph::ScoreSystem>();
+        shot.CollisionWrite(true);
+    });
 }
 
 void TankBullet::InitFields() { Velocity = {0, 0}; }
@@ -64,9 +58,7 @@ void TankBullet::OnUpdate() {
 }
 
 void TankBullet::Remove() {
-    if (!Enabled()) return;
-    TankBulletPool.Release(PoolIndex);
-    Enabled(false);
+    ReturnToPool(TankBulletPool, *this);
 }
 
 void TankBullet::OnOutro(const std::shared_ptr<kestrum::scenegraph::LayerObject>&) {

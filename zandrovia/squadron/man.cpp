@@ -3,13 +3,13 @@
 
 #include "kestrum-scenegraph/layer.h"
 #include "platform/clock.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/squadron/player.h"
 
 std::shared_ptr<Man> Man::New(kestrum::scenegraph::Layer* layer, kestrum::scenegraph::ImageArray frames,
                               platform::Vec2f position) {
     auto man = std::make_shared<Man>();
-    man->Layer(layer);
-    if (layer) man->TaskManager(layer->TaskManager);
+    PlaceInLayer(*man, layer);
     man->Location(position);
     man->CollisionWrite(true);
     man->Images(std::move(frames));

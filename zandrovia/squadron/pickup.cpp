@@ -5,6 +5,7 @@
 
 #include "kestrum-framework/contentmanager.h"
 #include "kestrum-scenegraph/layer.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/globals.h"
 
@@ -53,8 +54,7 @@ std::string PickupName(PickupKind kind) {
 
 std::shared_ptr<Pickup> Pickup::New(kestrum::scenegraph::Layer* layer, ImageArray frames, platform::Vec2f position) {
     auto pickup = std::make_shared<Pickup>();
-    pickup->Layer(layer);
-    if (layer) pickup->TaskManager(layer->TaskManager);
+    PlaceInLayer(*pickup, layer);
     pickup->Location(position);
     pickup->CollisionWrite(true);
     pickup->Sprite = GameSprite::New(pickup.get(), std::move(frames));

@@ -14,6 +14,7 @@
 #include "kestrum-scenegraph/scoresystem.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
@@ -54,8 +55,7 @@ void ShowLabel(const std::string& text, float x, float y, platform::Color color)
 
 std::shared_ptr<Player> Player::New(kestrum::scenegraph::Layer* layer, platform::Vec2i position) {
     auto ship = std::make_shared<Player>();
-    ship->Layer(layer);
-    if (layer) ship->TaskManager(layer->TaskManager);
+    PlaceInLayer(*ship, layer);
     ship->Location({static_cast<float>(position.x), static_cast<float>(position.y)});
     ship->Ship = GhostedSprite::New(ship.get(), PlayerFrames, PlayerGhostFrames);
     ship->Ship->Frame = static_cast<float>(platform::Rnd(static_cast<double>(ship->Ship->Frames())));
@@ -92,11 +92,8 @@ void Player::OnUpdate() {
     const auto self = std::static_pointer_cast<Player>(shared_from_this());
     Ship->Color = IsCurrent_() ? platform::Color{1, 1, 1, 1} : platform::Color{0.5f, 0.5f, 0.5f, 1};
     Ship->Frame += 0.5f;
-    for (const auto& spark : {Spark, TrackerSpark}) {
-        if (!spark->Enabled()) continue;
-        spark->Alpha(spark->Alpha() - 0.2f);
-        if (spark->Alpha() < 0) spark->Enabled(false);
-    }
+    Spark->Fade(0.2f);
+    TrackerSpark->Fade(0.2f);
     ShieldUpdate_();
 
     // A click on this ship, where the frame on screen showed it, makes it
@@ -149,8 +146,7 @@ void Player::Fire_() {
         ++launched;
     }
     if (launched > 0) {
-        Spark->Alpha(1);
-        Spark->Enabled(true);
+        Spark->Light();
     }
     PlaySfx(Shoot2Sound);
 }
@@ -166,8 +162,7 @@ void Player::FireTracker_() {
     if (!bullet) return;
     bullet->Launch(std::static_pointer_cast<LayerObject>(shared_from_this()), PurpleBulletImage, {0, 0}, angle, 16,
                    2, 2);
-    TrackerSpark->Alpha(1);
-    TrackerSpark->Enabled(true);
+    TrackerSpark->Light();
     TrackerAmmo -= 1;
     PlaySfx(Laser2Sound);
 }

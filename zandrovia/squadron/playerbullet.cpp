@@ -8,6 +8,7 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
 #include "platform/clock.h"
+#include "zandrovia/actors.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/effects/ghostedsprite.h"
@@ -18,18 +19,11 @@
 using kestrum::scenegraph::LayerObject;
 
 void PlayerBullet::FillPool(kestrum::scenegraph::Layer* layer, int count) {
-    PlayerBulletPool.Clear();
-    for (int i = 0; i < count; ++i) {
-        auto shot = std::make_shared<PlayerBullet>();
-        shot->InitFields();
-        shot->Layer(layer);
-        if (layer) shot->TaskManager(layer->TaskManager);
-        shot->ScoreSystem = std::make_shared<kestrum::scenegraph::ScoreSystem>();
-        shot->CollisionRead(true);
-        shot->Tattooed = true;
-        shot->Enabled(false);
-        shot->PoolIndex = PlayerBulletPool.Add(shot);
-    }
+    FillActorPool(PlayerBulletPool, layer, count, [](PlayerBullet& shot) {
+        shot.InitFields();
+        shot.ScoreSystem = std::make_shared<kestrum::scenegraph::ScoreSystem>();
+        shot.CollisionRead(true);
+    });
 }
 
 void PlayerBullet::InitFields() {
@@ -69,9 +63,7 @@ void PlayerBullet::OnUpdate() {
 }
 
 void PlayerBullet::Remove() {
-    if (!Enabled()) return;
-    PlayerBulletPool.Release(PoolIndex);
-    Enabled(false);
+    ReturnToPool(PlayerBulletPool, *this);
 }
 
 void PlayerBullet::Discard() {

@@ -1,5 +1,6 @@
 // The game's sprites: a missing image draws nothing and measures 0; sparks
-// follow their group or stay put; background sprites turn at their speed.
+// follow their group or stay put and fade by their owner's step; background
+// sprites turn at their speed.
 #include "zandrovia/effects/gamesprite.h"
 
 #include <gtest/gtest.h>
@@ -86,4 +87,36 @@ TEST(GameSprite, SparksAndBackgroundSprites) {
     }
     EXPECT_EQ(still->Rotation, 0);
     EXPECT_NEAR(turning->Rotation, 0.01f, 1e-6f);
+}
+
+// A spark lights at full alpha; a lit spark fades by its owner's step each
+// update and goes out once its alpha falls below 0 (not at 0); an unlit one
+// is left as it is.
+TEST(GameSprite, ASparkLightsFullyFadesByItsStepAndGoesOutBelowZero) {
+    struct Case {
+        bool lit;
+        float alpha, step;
+        float alphaAfter;
+        bool litAfter;
+    };
+    const Case cases[] = {
+        {true, 1.0f, 0.2f, 0.8f, true},
+        {true, 1.0f, 0.1f, 0.9f, true},
+        {true, 0.2f, 0.2f, 0.0f, true},
+        {true, 0.1f, 0.2f, -0.1f, false},
+        {false, 0.5f, 0.2f, 0.5f, false},
+    };
+    auto layer = kestrum::scenegraph::Layer::New();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "lit " << c.lit << ", alpha " << c.alpha << ", step " << c.step);
+        auto spark = Spark::New(layer.get(), Solid(4, 4));
+        spark->Alpha(c.alpha);
+        spark->Enabled(c.lit);
+        spark->Fade(c.step);
+        EXPECT_NEAR(spark->Alpha(), c.alphaAfter, 1e-6f);
+        EXPECT_EQ(spark->Enabled(), c.litAfter);
+        spark->Light();
+        EXPECT_EQ(spark->Alpha(), 1.0f);
+        EXPECT_TRUE(spark->Enabled());
+    }
 }

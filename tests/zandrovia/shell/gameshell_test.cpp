@@ -26,6 +26,7 @@
 #include "zandrovia/ui/creditbox.h"
 #include "zandrovia/driver/gamedriver.h"
 #include "zandrovia/ui/emailkeyboard.h"
+#include "zandrovia/enemytesting.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/ui/namekeyboard.h"
@@ -98,19 +99,9 @@ protected:
     // Every enemy in play is hit by a shot of the current ship that carries
     // its energy, so the hit destroys it and scores as in play.
     static void ShootDownEnemies() {
-        std::vector<kestrum::scenegraph::LayerObjectPtr> enemies;
-        ForEachObject(GameLayer.get(), [&](const kestrum::scenegraph::LayerObjectPtr& object) {
-            switch (KindOf(object.get())) {
-                case ObjectKind::Attacker:
-                case ObjectKind::Tank:
-                case ObjectKind::Rocket:
-                case ObjectKind::Spider:
-                case ObjectKind::Saucer:
-                    if (object->Enabled() && object->ScoreSystem) enemies.push_back(object);
-                    break;
-                default: break;
-            }
-        });
+        // Chosen before the first hit, whose hooks may take others out of play.
+        std::vector<kestrum::scenegraph::LayerObjectPtr> enemies = enemytesting::Enemies();
+        std::erase_if(enemies, [](const auto& enemy) { return !enemy->Enabled() || !enemy->ScoreSystem; });
         for (const auto& enemy : enemies) {
             const auto shot = PlayerBulletPool.Acquire();
             if (!shot || !CurrentPlayer) return;
