@@ -138,6 +138,7 @@ std::vector<int> Base64::PeekBytes_(const platform::DataBuffer& buffer, int offs
     if (offset < 0 || offset >= buffer.Length() || count <= 0) return {};
     count = std::min(count, buffer.Length() - offset);
     std::vector<int> bytes(static_cast<std::size_t>(count));
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): the bytes are read signed, -128 to 127, on purpose
     for (int i = 0; i < count; ++i) bytes[static_cast<std::size_t>(i)] = buffer.PeekByte(offset + i);
     return bytes;
 }
@@ -148,7 +149,8 @@ void Base64::PeekBytes_(const platform::DataBuffer& buffer, int offset, std::vec
     const int arrayLength = static_cast<int>(array.size());
     count = std::min({count, buffer.Length() - offset, arrayLength - arrayIndex});
     for (int i = 0; i < count; ++i) {
-        array[static_cast<std::size_t>(arrayIndex + i)] = buffer.PeekByte(offset + i);
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse): the bytes are read signed, -128 to 127, on purpose
+        array[static_cast<std::size_t>(arrayIndex) + static_cast<std::size_t>(i)] = buffer.PeekByte(offset + i);
     }
 }
 

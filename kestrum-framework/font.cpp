@@ -33,10 +33,11 @@ void DrawText(platform::Canvas& canvas, std::string_view text, float x, float y,
 
     canvas.PushMatrix();
     canvas.Translate(-static_cast<float>(width) * handleX, -static_cast<float>(height) * handleY);
+    // Every line's centre lies at x + width / 2 (whole units).
+    const int halfWidth = width / 2;
     for (const std::string& line : lines) {
         if (centre) {
-            // Every line's centre lies at x + width / 2 (whole units).
-            canvas.DrawText(line, x - (font->TextWidth(line) * 0.5f - static_cast<float>(width / 2)), y, 0, 0);
+            canvas.DrawText(line, x - (font->TextWidth(line) * 0.5f - static_cast<float>(halfWidth)), y, 0, 0);
         } else {
             canvas.DrawText(line, x, y, 0, 0);
         }

@@ -58,10 +58,12 @@ platform::Color ParseColor(const std::string& value, platform::Color current) {
     if (parts.size() != 3 && parts.size() != 4) return current;
     if (platform::Contains(value, "%")) {
         std::vector<float> c;
+        c.reserve(parts.size());
         for (const auto& part : parts) c.push_back(platform::ToFloat(platform::Replace(part, "%", "")) / 100);
         return {c[0], c[1], c[2], parts.size() == 4 ? c[3] : 1.0f};
     }
     std::vector<int> c;
+    c.reserve(parts.size());
     for (const auto& part : parts) c.push_back(std::clamp(framework::TruncToInt(platform::ToFloat(part)), 0, 255));
     return framework::ColorFromBytes(c[0], c[1], c[2], parts.size() == 4 ? c[3] : 255);
 }

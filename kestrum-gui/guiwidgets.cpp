@@ -91,6 +91,7 @@ std::string GuiTabber::GetDocumentName(int index) const {
 
 std::vector<std::string> GuiTabber::GetDocumentNames() const {
     std::vector<std::string> names;
+    names.reserve(Documents.size());
     for (int i = 0; i < static_cast<int>(Documents.size()); ++i) names.push_back(GetDocumentName(i));
     return names;
 }

@@ -62,8 +62,10 @@ platform::Window* Layer::View() const { return Scene_ != nullptr ? Scene_->View 
 void Layer::Center() {
     const platform::Window* view = View();
     if (view == nullptr) return;
-    Offset = {static_cast<float>(view->Width() / 2) - Width * 0.5f,
-              static_cast<float>(view->Height() / 2) - Height * 0.5f};
+    // The view's centre in whole pixels.
+    const int centreX = view->Width() / 2;
+    const int centreY = view->Height() / 2;
+    Offset = {static_cast<float>(centreX) - Width * 0.5f, static_cast<float>(centreY) - Height * 0.5f};
 }
 
 FoundObject Layer::GetObject(const std::string& name) {

@@ -25,12 +25,12 @@ public:
     // 1, 2, 3 = strip modes 0, 1, 2 of DrawThickLine; without images a plain line.
     int DrawMode = 1;
 
-    float X2() const { return Location2_.x; }
-    void X2(float x) { Location2_.x = x; }
-    float Y2() const { return Location2_.y; }
-    void Y2(float y) { Location2_.y = y; }
-    platform::Vec2f Location2() const { return Location2_; }
-    void Location2(platform::Vec2f point) { Location2_ = point; }
+    float X2() const { return Location2_.x; }                      // NOLINT(bugprone-virtual-near-miss): end point
+    void X2(float x) { Location2_.x = x; }                         // NOLINT(bugprone-virtual-near-miss): end point
+    float Y2() const { return Location2_.y; }                      // NOLINT(bugprone-virtual-near-miss): end point
+    void Y2(float y) { Location2_.y = y; }                         // NOLINT(bugprone-virtual-near-miss): end point
+    platform::Vec2f Location2() const { return Location2_; }       // NOLINT(bugprone-virtual-near-miss): end point
+    void Location2(platform::Vec2f point) { Location2_ = point; }  // NOLINT(bugprone-virtual-near-miss): end point
 
     void Images(ImageArray images) { Images_ = std::move(images); }
     const ImageArray& Images() const { return Images_; }

@@ -22,7 +22,7 @@ std::int64_t FramePacer::FramePresented(std::int64_t now) {
         deadline_ = next;
         return next - now;
     }
-    if (now <= next) {
+    if (now <= next) {  // NOLINT(bugprone-branch-clone): the stall below restarts alike on purpose
         // On time by the display's own clock: follow it rather than drift against it.
         deadline_ = now;
     } else if (now - next <= period_) {

@@ -16,6 +16,7 @@ unsigned generation = 0;
 
 bool Load(const char** missing) {
     bool ok = true;
+// NOLINTBEGIN(bugprone-macro-parentheses): a type and a name, which parentheses would break
 #define ZANDROVIA_GL_LOAD(type, name)                                                 \
     name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                 \
     if (name == nullptr && ok) {                                                      \
@@ -24,6 +25,7 @@ bool Load(const char** missing) {
     }
     ZANDROVIA_GL_FUNCTIONS(ZANDROVIA_GL_LOAD)
 #undef ZANDROVIA_GL_LOAD
+// NOLINTEND(bugprone-macro-parentheses)
     available = ok;
     ++generation;
     return ok;

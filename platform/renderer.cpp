@@ -135,10 +135,13 @@ bool EnsureResources() {
     gl::GenBuffers(1, &resources.vbo);
     gl::BindBuffer(GL_ARRAY_BUFFER, resources.vbo);
     gl::BufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * kRingVertices, nullptr, GL_STREAM_DRAW);
-    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    // GL takes an attribute's offset into the bound buffer as a pointer.
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, x)));  // NOLINT(performance-no-int-to-ptr): GL's offset
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, u)));  // NOLINT(performance-no-int-to-ptr): GL's offset
     gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                            reinterpret_cast<void*>(offsetof(Vertex, r)));
+                            reinterpret_cast<void*>(offsetof(Vertex, r)));  // NOLINT(performance-no-int-to-ptr): GL's offset
     gl::EnableVertexAttribArray(0);
     gl::EnableVertexAttribArray(1);
     gl::EnableVertexAttribArray(2);
@@ -150,7 +153,7 @@ bool EnsureResources() {
         const GLushort base = static_cast<GLushort>(q * 4);
         const GLushort quad[6] = {base, GLushort(base + 1), GLushort(base + 2),
                                   GLushort(base + 2), GLushort(base + 3), base};
-        std::copy(quad, quad + 6, indices.begin() + q * 6);
+        std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q) * 6);
     }
     gl::GenBuffers(1, &resources.ebo);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, resources.ebo);

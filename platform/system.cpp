@@ -299,7 +299,8 @@ std::string FindProgram(const std::string& name) {
     while (start <= path.size()) {
         const std::size_t end = std::min(path.find(':', start), path.size());
         const std::string dir = end > start ? path.substr(start, end - start) : ".";
-        const std::string candidate = dir + "/" + name;
+        std::string candidate = dir;
+        candidate.append("/").append(name);
         if (IsProgramFile(candidate)) return candidate;
         start = end + 1;
     }
@@ -433,7 +434,7 @@ bool PipedProgram::Launch_(const std::string& program, const std::vector<std::st
     // thread waits until it has called exec or ended (CLONE_VFORK): a fork
     // would copy the tables of the game's large memory and then every page
     // the game writes until the exec, a hitch of tens of milliseconds.
-    std::vector<char> stack(64 * 1024);
+    std::vector<char> stack(std::size_t{64} * 1024);
     // No signal handler of the caller may run in the child before it has
     // put the dispositions back to their defaults.
     sigset_t all, previous;

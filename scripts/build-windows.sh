@@ -20,6 +20,8 @@
 #   ZANDROVIA_OPENAL_TARBALL     openal-soft-1.21.0.tar.gz (default: the shared copy);
 #                                its SHA-256 must match
 #   ZANDROVIA_WINDOWS_JOBS       parallel jobs (default: the cores, at most 4)
+#   ZANDROVIA_WERROR             ON: the game's own warnings fail its build (default OFF;
+#                                scripts/test.sh sets it)
 #
 # Exits with 3, before installing or building anything, when OpenAL Soft is
 # still to be built and its source is not there.
@@ -309,7 +311,8 @@ build_game() {
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
   cmake -S . -B "$build/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZANDROVIA_WINDOWS_PREFIX="$prefix" \
-    -DCMAKE_BUILD_TYPE=Release -DZANDROVIA_BENCH=OFF "${launcher[@]}" > /dev/null
+    -DCMAKE_BUILD_TYPE=Release -DZANDROVIA_BENCH=OFF -DZANDROVIA_WERROR="${ZANDROVIA_WERROR:-OFF}" \
+    "${launcher[@]}" > /dev/null
   cmake --build "$build/build" "${target[@]}" -j "$jobs"
 }
 

@@ -3,7 +3,8 @@
 # the German locale that the number-text tests run under; quick when
 # everything is already there. wget talks to the hall-of-fame service; the
 # tests run a small score service of their own with python3; the benchmarks
-# present their frames on a virtual X display (Xvfb).
+# present their frames on a virtual X display (Xvfb); clang-format and
+# clang-tidy check the sources (scripts/check-format.sh, scripts/clang-tidy.sh).
 set -euo pipefail
 
 packages=(
@@ -13,7 +14,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   locales xdg-utils fonts-dejavu-core
   wget python3
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14 clang-tidy-14
 )
 
 sudo=""

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the whole test suite three
+# Installs what is missing, checks the sources' layout
+# (scripts/check-format.sh), then builds and runs the whole test suite three
 # times: a normal build, one with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the Windows build (cross-built by
 # scripts/build-windows.sh, run under Wine on a virtual X display, with the
-# start-up test of the real Zandrovia.exe). Every suite runs; the summary of
-# each is printed at the end and the script fails when any failed.
+# start-up test of the real Zandrovia.exe). The three builds treat warnings
+# in the game's own code as errors (ZANDROVIA_WERROR). Every suite runs; the
+# summary of each is printed at the end and the script fails when any failed.
 # ZANDROVIA_BUILD_DIR names the build folder (default "build"; the sanitizer
 # build goes beside it with "-asan" added, the Windows one with "-windows").
 # ZANDROVIA_WINDOWS_TESTS=0 leaves the Windows suite out.
@@ -39,7 +41,7 @@ run_suite() {
 run_windows() {
   echo "== windows =="
   local dir=$build-windows stage=$SECONDS
-  ZANDROVIA_WINDOWS_BUILD_DIR=$dir scripts/build-windows.sh --tests || {
+  ZANDROVIA_WINDOWS_BUILD_DIR=$dir ZANDROVIA_WERROR=ON scripts/build-windows.sh --tests || {
     # 3: OpenAL Soft's source is not on this machine; said in the summary.
     if (($? == 3)); then
       echo "not run: OpenAL Soft's source is missing (see the README's Windows section)" > "$logs/windows.skipped"
@@ -89,10 +91,12 @@ run_windows() {
 
 status=0
 start=$SECONDS
-suites=(normal sanitizer)
-run_suite normal "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo || status=1
+suites=(format normal sanitizer)
+echo "== format =="
+scripts/check-format.sh 2>&1 | tee "$logs/format.log" || status=1
+run_suite normal "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANDROVIA_WERROR=ON || status=1
 run_suite sanitizer "$build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANDROVIA_SANITIZE=ON \
-  -DZANDROVIA_BENCH=OFF || status=1
+  -DZANDROVIA_BENCH=OFF -DZANDROVIA_WERROR=ON || status=1
 if [[ ${ZANDROVIA_WINDOWS_TESTS:-1} != 0 ]]; then
   suites+=(windows)
   run_windows || status=1
@@ -101,7 +105,8 @@ fi
 echo
 echo "== Summary ($((SECONDS - start)) s) =="
 for name in "${suites[@]}"; do
-  summary=$(cat "$logs/$name.skipped" 2> /dev/null || grep -E "tests passed|tests failed" "$logs/$name.log" 2> /dev/null | tail -1 || true)
+  summary=$(cat "$logs/$name.skipped" 2> /dev/null ||
+    grep -E "tests passed|tests failed|^check-format:" "$logs/$name.log" 2> /dev/null | tail -1 || true)
   echo "$name: ${summary:-did not run (build failed)}"
 done
 exit "$status"

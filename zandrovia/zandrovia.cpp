@@ -90,7 +90,7 @@ void Game::RunOnce() {
     for (int k = 1; k <= 7; ++k) {
         const int x = static_cast<int>(vw * (static_cast<float>(k) / 8.0f));
         StartSpots[static_cast<std::size_t>(k - 1)] = {x, static_cast<int>(vh * 0.15f)};
-        StartSpots[static_cast<std::size_t>(k + 6)] = {x, static_cast<int>(vh * 0.3f)};
+        StartSpots[static_cast<std::size_t>(k) + 6] = {x, static_cast<int>(vh * 0.3f)};
     }
 
     InitGui_();

@@ -40,7 +40,7 @@ float GameSprite::Height() const {
 void GameSprite::Draw(platform::Canvas& canvas) {
     if (!FrameImage()) {
         // Only the debug overlays of the base.
-        LayerObject::Draw(canvas);
+        LayerObject::Draw(canvas);  // NOLINT(bugprone-parent-virtual-call): the sprite has nothing to draw
         return;
     }
     LayerSprite::Draw(canvas);

@@ -45,7 +45,7 @@ std::shared_ptr<Saucer> Saucer::New(kestrum::scenegraph::Layer* layer) {
 }
 
 std::shared_ptr<Saucer> Saucer::Top(int delay, int x, const platform::SoundPtr& warning) {
-    const auto saucer = New(GameLayer.get());
+    auto saucer = New(GameLayer.get());
     saucer->Scale = SaucerScale;
     saucer->X(static_cast<float>(x));
     saucer->Y(-saucer->Height());

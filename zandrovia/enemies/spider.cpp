@@ -36,7 +36,7 @@ std::shared_ptr<Spider> Spider::New(kestrum::scenegraph::Layer* layer) {
 }
 
 std::shared_ptr<Spider> Spider::Top(int delay, int x, const platform::SoundPtr& warning) {
-    const auto spider = New(GameLayer.get());
+    auto spider = New(GameLayer.get());
     spider->X(static_cast<float>(x));
     spider->Y(-spider->Height());
     spider->Warning = warning;

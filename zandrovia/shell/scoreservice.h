@@ -42,7 +42,7 @@ struct ScoreServiceLimits {
     // The downloader is ended when it has run this long.
     int KillAfterMs = 15000;
     // A longer reply is dropped whole.
-    std::size_t ReplyLimit = 64 * 1024;
+    std::size_t ReplyLimit = std::size_t{64} * 1024;
 };
 extern ScoreServiceLimits ScoreServiceBounds;
 

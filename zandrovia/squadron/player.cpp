@@ -188,7 +188,7 @@ void Player::UpdateScoreSystem_(const std::shared_ptr<LayerObject>& other) {
     }
     Shield->ScoreSystem->Energy -= other->ScoreSystem->Energy;
     if (Shield->ScoreSystem->Energy > 0) {
-        const auto keep = other;
+        const auto keep = other;  // NOLINT(performance-unnecessary-copy-initialization): outlives its removal below
         other->OnOutro(std::static_pointer_cast<LayerObject>(shared_from_this()));
         other->Remove();
         ShieldFade = 0.1f;

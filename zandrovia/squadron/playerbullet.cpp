@@ -111,7 +111,7 @@ void PlayerBullet::ApplyHit(const std::shared_ptr<LayerObject>& target) {
     if (!target || !target->ScoreSystem || !ScoreSystem) return;
     // Both outlive the hooks below, which may drop the last other reference.
     const auto self = std::static_pointer_cast<LayerObject>(shared_from_this());
-    const auto keep = target;
+    const auto keep = target;  // NOLINT(performance-unnecessary-copy-initialization): see above
     const int energy = ScoreSystem->Energy;
     const int targetEnergy = target->ScoreSystem->Energy;
     if (target->Layer() != nullptr) ScoreSystem->Energy -= targetEnergy;
