@@ -116,17 +116,6 @@ ImageArray NukePickupFrames;
 ImageArray ShieldPickupFrames;
 ImageArray LaserPickupFrames;
 
-float SaucerScale = 1.0f;
-float LauncherScale = 1.0f;
-float PadRocketScale = 1.0f;
-float FootScale = 1.0f;
-float SawcerScale = 1.0f;
-float HunterScale = 1.0f;
-float CargoScale = 1.0f;
-float TankScale = 1.0f;
-float CrusherScale = 1.0f;
-float PlayerScale = 1.0f;
-
 void InitGlobalsFile() {
     Voices = {};
     GasVariant = 1;
@@ -157,9 +146,6 @@ void InitGlobalsFile() {
     GameSoundScheduler = std::make_shared<SoundScheduler>();
     SpriteSet = "";
     InstructionsSeen = false;
-    SaucerScale = LauncherScale = PadRocketScale = FootScale = 1.0f;
-    SawcerScale = HunterScale = CargoScale = 1.0f;
-    TankScale = CrusherScale = PlayerScale = 1.0f;
     Language = "en";
     SystemLocale = "-";
     manualPaused = false;

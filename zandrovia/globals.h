@@ -184,16 +184,16 @@ extern ImageArray ShieldPickupFrames;
 extern ImageArray LaserPickupFrames;
 
 // Draw scales multiplied into one kind of sprite's size when it is built.
-extern float SaucerScale;
-extern float LauncherScale;
-extern float PadRocketScale;
-extern float FootScale;
-extern float SawcerScale;
-extern float HunterScale;
-extern float CargoScale;
-extern float TankScale;
-extern float CrusherScale;
-extern float PlayerScale;
+constexpr float SaucerScale = 1.0f;
+constexpr float LauncherScale = 1.0f;
+constexpr float PadRocketScale = 1.0f;
+constexpr float FootScale = 1.0f;
+constexpr float SawcerScale = 1.0f;
+constexpr float HunterScale = 1.0f;
+constexpr float CargoScale = 1.0f;
+constexpr float TankScale = 1.0f;
+constexpr float CrusherScale = 1.0f;
+constexpr float PlayerScale = 1.0f;
 
 // Gives the globals their start values; runs after InitConstantsFile().
 void InitGlobalsFile();

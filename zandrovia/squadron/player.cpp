@@ -30,13 +30,9 @@
 using kestrum::scenegraph::LayerObject;
 
 int ManSpinSign = 1;
-int PlayerFireDelay = 6;
-int PlayerTrackerDelay = 30;
 
 void InitPlayerFile() {
     ManSpinSign = 1;
-    PlayerFireDelay = 6;
-    PlayerTrackerDelay = 30;
 }
 
 namespace {
