@@ -16,6 +16,10 @@
 #include "kestrum-framework/config.h"
 #include "platform/types.h"
 
+// The view that the game is laid out for: the window's size at start, the
+// camera's virtual height and the GUI roots' virtual size.
+constexpr platform::Vec2i ViewSize{1136, 640};
+
 // Version text sent with a score.
 inline const std::string VERSION = "125";
 

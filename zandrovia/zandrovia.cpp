@@ -53,6 +53,16 @@
 #include "zandrovia/effects/trailparticle.h"
 
 
+namespace {
+
+// The root of the current GUI mode, or null when GuiMode names none.
+kestrum::gui::GuiLayer* LiveGuiRoot() {
+    if (GuiMode < 0 || GuiMode >= static_cast<int>(GuiRoots.size())) return nullptr;
+    return GuiRoots[static_cast<std::size_t>(GuiMode)].get();
+}
+
+}  // namespace
+
 // --- Game: set-up -------------------------------------------------------------
 
 void Game::RunOnce() {
@@ -65,7 +75,7 @@ void Game::RunOnce() {
     GameScene = std::make_shared<kestrum::scenegraph::Scene>(Manager());
     GameScene->CollisionMonitor = std::make_shared<kestrum::scenegraph::CollisionMonitor>();
     GameCamera = kestrum::scenegraph::Camera::New(GameScene.get());
-    GameCamera->SetVirtualHeight(640);
+    GameCamera->SetVirtualHeight(ViewSize.y);
     if (DebugPrints) {
         std::printf("Camera VWidth:%d\n", GameCamera->VirtualWidth());
         std::fflush(stdout);
@@ -108,8 +118,7 @@ void Game::RunOnce() {
 // --- Game: the frame ----------------------------------------------------------
 
 void Game::OnUpdate() {
-    MousePressed = platform::Mouse().ButtonPressed(1);
-    MouseReleased = platform::Mouse().ButtonReleased(1);
+    ReadInput_();
     AttackersLeft = CountAttackers(GameLayer.get());
 
     // The confirmation dialog of the pause menu (a reset of the progress).
@@ -121,8 +130,7 @@ void Game::OnUpdate() {
     if (GameScheduler) GameScheduler->Update(true);
     if (CameraShake) CameraShake->Update();
     if (GameScene) GameScene->Update();
-    const bool guiModeValid = GuiMode >= 0 && GuiMode < static_cast<int>(GuiRoots.size());
-    kestrum::gui::GuiLayer* liveRoot = guiModeValid ? GuiRoots[static_cast<std::size_t>(GuiMode)].get() : nullptr;
+    kestrum::gui::GuiLayer* liveRoot = LiveGuiRoot();
     if (liveRoot) liveRoot->Update();
 
     // The music switch restarts the music from its beginning, or stops it.
@@ -154,36 +162,47 @@ void Game::OnUpdate() {
         if (Flash > 0) Flash -= 0.01f;
     }
 
-    if (platform::Keyboard().KeyHit(platform::Key::Escape)) {
-        if (!kestrum::framework::TasksPaused()) {
-            SaveState();
-            if (platform::AppInstance* app = platform::AppInstance::Instance()) app->Terminate();
-        } else {
-            GuiMode = GUI_MODE_PLAY;
-            kestrum::framework::SetTasksPaused(false);
-        }
+    Escape_();
+    CheatKeys_();
+}
+
+void Game::ReadInput_() {
+    MousePressed = platform::Mouse().ButtonPressed(1);
+    MouseReleased = platform::Mouse().ButtonReleased(1);
+}
+
+void Game::Escape_() {
+    if (!platform::Keyboard().KeyHit(platform::Key::Escape)) return;
+    if (!kestrum::framework::TasksPaused()) {
+        SaveState();
+        if (platform::AppInstance* app = platform::AppInstance::Instance()) app->Terminate();
+    } else {
+        GuiMode = GUI_MODE_PLAY;
+        kestrum::framework::SetTasksPaused(false);
     }
+}
+
+void Game::CheatKeys_() {
     const bool keyS = (GuiEditor || CheatKeys) && platform::Keyboard().KeyHit('s');
     if (GuiEditor && keyS && GuiRoots[GUI_MODE_PAUSE]) {
         std::printf("%s\n", GuiRoots[GUI_MODE_PAUSE]->Snapshot().c_str());
         std::fflush(stdout);
     }
-    if (CheatKeys) {
-        platform::KeyboardDevice& keys = platform::Keyboard();
-        const int fingers = kestrum::framework::TouchActive() ? kestrum::framework::TouchCount() : 0;
-        if (keys.KeyHit(platform::Key::Space) || fingers == 2) {
-            Fade = 0;
-            gameState = STATE_LEVEL_UP + 3;
-        }
-        if (keys.KeyHit('g')) gameState = STATE_GAME_OVER;
-        if (keys.KeyHit('n')) {
-            Nuke();
-            Score += 100000;
-        }
-        if (keys.KeyHit('p')) kestrum::framework::ToggleTasksFrozen();
-        if (keys.KeyHit('r') || fingers == 3) gameState = STATE_NEW_GAME;
-        if (keyS && CameraShake) CameraShake->Shake(250, 0.9f);
+    if (!CheatKeys) return;
+    platform::KeyboardDevice& keys = platform::Keyboard();
+    const int fingers = kestrum::framework::TouchActive() ? kestrum::framework::TouchCount() : 0;
+    if (keys.KeyHit(platform::Key::Space) || fingers == 2) {
+        Fade = 0;
+        gameState = STATE_LEVEL_UP + 3;
     }
+    if (keys.KeyHit('g')) gameState = STATE_GAME_OVER;
+    if (keys.KeyHit('n')) {
+        Nuke();
+        Score += 100000;
+    }
+    if (keys.KeyHit('p')) kestrum::framework::ToggleTasksFrozen();
+    if (keys.KeyHit('r') || fingers == 3) gameState = STATE_NEW_GAME;
+    if (keyS && CameraShake) CameraShake->Shake(250, 0.9f);
 }
 
 void Game::Swipe_() {
@@ -207,9 +226,7 @@ void Game::OnRender(platform::Canvas& canvas) {
     if (GameScene) GameScene->Draw(canvas);
     if (Flash > 0) kestrum::framework::DrawFade(canvas, 1 - Flash, {1, 1, 1, 0.5f});
     kestrum::framework::DrawFade(canvas, Fade, {0, 0, 0, 1});
-    if (GuiMode >= 0 && GuiMode < static_cast<int>(GuiRoots.size()) && GuiRoots[static_cast<std::size_t>(GuiMode)]) {
-        GuiRoots[static_cast<std::size_t>(GuiMode)]->Draw(canvas);
-    }
+    if (kestrum::gui::GuiLayer* root = LiveGuiRoot()) root->Draw(canvas);
     if (MousePointerRoot) MousePointerRoot->Draw(canvas);
     if (DebugPrints) {
         const platform::FontPtr font = kestrum::framework::NullFont(canvas.Font());
@@ -247,9 +264,7 @@ void Game::OnWindowEvent(platform::WindowEvent& event) {
 }
 
 void Game::OnKeyEvent(platform::KeyEvent& event) {
-    if (GuiMode >= 0 && GuiMode < static_cast<int>(GuiRoots.size()) && GuiRoots[static_cast<std::size_t>(GuiMode)]) {
-        GuiRoots[static_cast<std::size_t>(GuiMode)]->SendKeyEvent(event);
-    }
+    if (kestrum::gui::GuiLayer* root = LiveGuiRoot()) root->SendKeyEvent(event);
     if (MousePointerRoot) MousePointerRoot->SendKeyEvent(event);
 }
 
@@ -308,7 +323,6 @@ void InitGameModule() {
     InitConstantsFile();
     InitGlobalsFile();
     InitPlayerFile();
-    InitEnemiesFile();
     InitLevelsFile();
     morvane::locale::InitLocalizationModule();
     InitPooledParticles();
@@ -330,7 +344,7 @@ void StartGame() {
         std::printf("%s => %s\n", SystemLocale.c_str(), Language.c_str());
         std::fflush(stdout);
     }
-    AppWindow = std::make_shared<MainWindow>("Zandrovia", 1136, 640, 0);
+    AppWindow = std::make_shared<MainWindow>("Zandrovia", ViewSize.x, ViewSize.y, 0);
 }
 
 int ZandroviaMain() {
