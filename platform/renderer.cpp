@@ -262,14 +262,14 @@ void Renderer::Apply(const BatchState& state) {
         gl::Disable(GL_SCISSOR_TEST);
     }
     switch (state.blend) {
-        case 1:
+        case BlendMode::Opaque:
             gl::Disable(GL_BLEND);
             break;
-        case 3:
+        case BlendMode::Additive:
             gl::Enable(GL_BLEND);
             gl::BlendFunc(GL_ONE, GL_ONE);
             break;
-        case 4:
+        case BlendMode::Multiply:
             gl::Enable(GL_BLEND);
             gl::BlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
             break;
@@ -278,6 +278,8 @@ void Renderer::Apply(const BatchState& state) {
             gl::BlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
             break;
         default:
+            // BlendMode::Alpha, which the canvas also uses for
+            // BlendMode::AdditiveKeepAlpha: premultiplied alpha blending.
             gl::Enable(GL_BLEND);
             gl::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;

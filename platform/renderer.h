@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/blendmode.h"
 #include "platform/image.h"
 #include "platform/types.h"
 

@@ -15,107 +15,19 @@
 #include "zandrovia/ui/namekeyboard.h"
 #include "zandrovia/shell/scoreservice.h"
 
-std::string VERSION;
 bool CheatKeys = false;
 bool DebugPrints = false;
 bool GuiEditor = false;
 bool HALL_OF_FAME_ENABLED = true;
 
 std::string ScoreServiceUrl;
-std::string HomepageUrl;
-std::string SocialUrl1;
-std::string SocialUrl2;
-std::string PrivacyUrl;
-
-std::string TitleFont;
-std::string TextFont;
-
-bool TrailsEnabled = true;
-bool TankDustEnabled = true;
-
-float MixVolume = 1;
-
-BudgetPair BulletDustBudget{};
-BudgetPair TankDustBudget{};
-BudgetPair RocketSmokeBudget{};
-BudgetPair ImpactBudget{};
-BudgetPair ExplosionBudget{};
-int ParticleTotal = 0;
-
-int STATE_LEVEL_UP = 0;
-int STATE_NEW_GAME = 0;
-int STATE_COMPLETED = 0;
-int STATE_GAME_OVER = 0;
-
-int WEAPON_LEVELS = 0;
-int LASER_RANGE = 0;
-int LASER_AMMO_PICKUP = 0;
-int TRACKER_AMMO_PICKUP = 0;
-float SHIELD_ALPHA = 0;
-int PLAYER_ENERGY = 0;
-int SHIELD_ENERGY_PICKUP = 0;
-
-std::array<platform::Vec2i, 36> TurretMuzzleOffsets{};
-
-std::string PREFS_KEY_INSTRUCTIONS;
 
 void InitConstantsFile() {
-    VERSION = "125";
     CheatKeys = false;
     DebugPrints = false;
     GuiEditor = false;
     HALL_OF_FAME_ENABLED = true;
-
     ScoreServiceUrl = ScoreServiceUrlFromEnvironment("https://scores.zandrovia.example/game/index.php");
-    HomepageUrl = "https://www.zandrovia.example/";
-    SocialUrl1 = "https://social.zandrovia.example/zandrovia";
-    SocialUrl2 = "https://video.zandrovia.example/zandrovia";
-    PrivacyUrl = "https://www.zandrovia.example/privacy";
-
-    TitleFont = "fonts/stargaze.otf";
-    TextFont = "fonts/stencil.otf";
-
-    TrailsEnabled = true;
-    TankDustEnabled = true;
-
-    // Headroom for the sum of the sounds. The music peaks at 0.95 of full
-    // scale and the effects play over it at their own volumes (1 for most);
-    // with the explosions of one frame starting together, the busiest
-    // moments of the wave levels sum to 1.5 to 1.8. Half the gain (-6 dB)
-    // keeps them under full scale with 1 dB to spare, and, given to the
-    // whole mix rather than to one part of it, leaves the effects as loud
-    // against the music as their volumes say.
-    MixVolume = 0.5f;
-
-    BulletDustBudget = {24, 1};
-    TankDustBudget = {48, 2};
-    RocketSmokeBudget = {24, 3};
-    ImpactBudget = {128, 4};
-    ExplosionBudget = {32, 5};
-    ParticleTotal = BulletDustBudget[0] + TankDustBudget[0] + RocketSmokeBudget[0] + ImpactBudget[0] +
-                    ExplosionBudget[0];
-
-    STATE_LEVEL_UP = 1;
-    STATE_NEW_GAME = 10;
-    STATE_COMPLETED = 100;
-    STATE_GAME_OVER = 1000;
-
-    WEAPON_LEVELS = 3;
-    LASER_RANGE = 320;
-    LASER_AMMO_PICKUP = 50;
-    TRACKER_AMMO_PICKUP = 25;
-    SHIELD_ALPHA = 0.25f;
-    PLAYER_ENERGY = 8;
-    SHIELD_ENERGY_PICKUP = 30;
-
-    TurretMuzzleOffsets = {{{44, 2},    {43, 0},    {41, -3},   {39, -6},   {36, -8},   {33, -10},
-                            {30, -12},  {27, -13},  {24, -14},  {21, -15},  {18, -16},  {15, -17},
-                            {13, -18},  {10, -19},  {7, -20},   {5, -21},   {2, -22},   {0, -23},
-                            {-3, -21},  {-5, -20},  {-8, -18},  {-10, -17}, {-13, -17}, {-15, -16},
-                            {-18, -15}, {-20, -14}, {-23, -13}, {-26, -12}, {-29, -11}, {-32, -10},
-                            {-35, -8},  {-38, -6},  {-41, -3},  {-43, 0},   {-44, 2},   {-45, 5}}};
-
-    PREFS_KEY_INSTRUCTIONS = "instructions1";
 }
 
 // --- Preferences file --------------------------------------------------------

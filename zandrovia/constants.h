@@ -1,7 +1,9 @@
 // Zandrovia: the game's built-in settings and the preferences file.
 //
-// The constants are plain values given by InitConstantsFile() at module
-// start; nothing changes them afterwards (tests may flip the switches). The
+// The constants are compile-time values; the few settings that start-up
+// decides (the switches and the score service's address) are given by
+// InitConstantsFile() at module start, and nothing changes them afterwards
+// (tests may flip the switches). The
 // preferences file keeps the player's name, e-mail, level and tutorial flag
 // in the framework's key=value format in the user's home folder.
 //
@@ -14,8 +16,15 @@
 #include "kestrum-framework/config.h"
 #include "platform/types.h"
 
+// The view that the game is laid out for: the window's size at start, the
+// camera's virtual height and the GUI roots' virtual size.
+constexpr platform::Vec2i ViewSize{1136, 640};
+
 // Version text sent with a score.
-extern std::string VERSION;
+inline const std::string VERSION = "125";
+
+// The switches below are set once at start-up; the tests flip them to reach
+// the paths they guard.
 // Debug keys of the game frame and a few diagnostic lines.
 extern bool CheatKeys;
 // Diagnostic lines on standard output and the particle counters on screen.
@@ -25,55 +34,70 @@ extern bool GuiEditor;
 // Scores are posted and the hall of fame is fetched.
 extern bool HALL_OF_FAME_ENABLED;
 
+// The score service: the built-in address unless the environment names
+// another (see ScoreServiceUrlFromEnvironment), so it is set at start-up.
 extern std::string ScoreServiceUrl;
-extern std::string HomepageUrl;
-extern std::string SocialUrl1;
-extern std::string SocialUrl2;
-extern std::string PrivacyUrl;
+inline const std::string HomepageUrl = "https://www.zandrovia.example/";
+inline const std::string SocialUrl1 = "https://social.zandrovia.example/zandrovia";
+inline const std::string SocialUrl2 = "https://video.zandrovia.example/zandrovia";
+inline const std::string PrivacyUrl = "https://www.zandrovia.example/privacy";
 
-extern std::string TitleFont;
-extern std::string TextFont;
+inline const std::string TitleFont = "fonts/stargaze.otf";
+inline const std::string TextFont = "fonts/stencil.otf";
 
-extern bool TrailsEnabled;
-extern bool TankDustEnabled;
+constexpr bool TrailsEnabled = true;
+constexpr bool TankDustEnabled = true;
 
 // The gain of the whole mix, music and effects alike (the audio device's
-// master volume, set at start-up).
-extern float MixVolume;
+// master volume, set at start-up). Headroom for the sum of the sounds: the
+// music peaks at 0.95 of full scale and the effects play over it at their
+// own volumes (1 for most); with the explosions of one frame starting
+// together, the busiest moments of the wave levels sum to 1.5 to 1.8. Half
+// the gain (-6 dB) keeps them under full scale with 1 dB to spare, and, given
+// to the whole mix rather than to one part of it, leaves the effects as loud
+// against the music as their volumes say.
+constexpr float MixVolume = 0.5f;
 
 // Particle budget pairs: [most live particles, kind]. Effects without a pair
 // pass (-1, 0): no budget.
 using BudgetPair = std::array<int, 2>;
-extern BudgetPair BulletDustBudget;
-extern BudgetPair TankDustBudget;
-extern BudgetPair RocketSmokeBudget;
-extern BudgetPair ImpactBudget;
-extern BudgetPair ExplosionBudget;
+constexpr BudgetPair BulletDustBudget{24, 1};
+constexpr BudgetPair TankDustBudget{48, 2};
+constexpr BudgetPair RocketSmokeBudget{24, 3};
+constexpr BudgetPair ImpactBudget{128, 4};
+constexpr BudgetPair ExplosionBudget{32, 5};
 // The sum of the five budgets: the size of the shared particle pool.
-extern int ParticleTotal;
+constexpr int ParticleTotal =
+    BulletDustBudget[0] + TankDustBudget[0] + RocketSmokeBudget[0] + ImpactBudget[0] + ExplosionBudget[0];
 
 // Game-state bases; a base's following steps are base + 1, base + 2, ...
 // Play is the plain value 0.
 constexpr int STATE_PLAY = 0;
-extern int STATE_LEVEL_UP;
-extern int STATE_NEW_GAME;
-extern int STATE_COMPLETED;
-extern int STATE_GAME_OVER;
+constexpr int STATE_LEVEL_UP = 1;
+constexpr int STATE_NEW_GAME = 10;
+constexpr int STATE_COMPLETED = 100;
+constexpr int STATE_GAME_OVER = 1000;
 
-extern int WEAPON_LEVELS;
-extern int LASER_RANGE;
-extern int LASER_AMMO_PICKUP;
-extern int TRACKER_AMMO_PICKUP;
-extern float SHIELD_ALPHA;
-extern int PLAYER_ENERGY;
-extern int SHIELD_ENERGY_PICKUP;
+constexpr int WEAPON_LEVELS = 3;
+constexpr int LASER_RANGE = 320;
+constexpr int LASER_AMMO_PICKUP = 50;
+constexpr int TRACKER_AMMO_PICKUP = 25;
+constexpr float SHIELD_ALPHA = 0.25f;
+constexpr int PLAYER_ENERGY = 8;
+constexpr int SHIELD_ENERGY_PICKUP = 30;
 
 // Muzzle offset of a tank's gun for each of the 36 turret frames.
-extern std::array<platform::Vec2i, 36> TurretMuzzleOffsets;
+constexpr std::array<platform::Vec2i, 36> TurretMuzzleOffsets{{
+    {44, 2},    {43, 0},    {41, -3},   {39, -6},   {36, -8},   {33, -10},  {30, -12},  {27, -13},  {24, -14},
+    {21, -15},  {18, -16},  {15, -17},  {13, -18},  {10, -19},  {7, -20},   {5, -21},   {2, -22},   {0, -23},
+    {-3, -21},  {-5, -20},  {-8, -18},  {-10, -17}, {-13, -17}, {-15, -16}, {-18, -15}, {-20, -14}, {-23, -13},
+    {-26, -12}, {-29, -11}, {-32, -10}, {-35, -8},  {-38, -6},  {-41, -3},  {-43, 0},   {-44, 2},   {-45, 5},
+}};
 
-extern std::string PREFS_KEY_INSTRUCTIONS;
+inline const std::string PREFS_KEY_INSTRUCTIONS = "instructions1";
 
-// Gives every constant above its value; runs before the globals file's initialiser.
+// Gives the switches and the score service's address their start values;
+// runs before the globals file's initialiser.
 void InitConstantsFile();
 
 // --- Preferences file --------------------------------------------------------

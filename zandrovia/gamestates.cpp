@@ -67,17 +67,6 @@ void StopControls() {
     if (PlayerLaser) PlayerLaser->Enabled(false);
 }
 
-// The values of play that belong to one level's squadron.
-void ClearSquadron() {
-    LaserAmmo = 0;
-    TrackerAmmo = 0;
-    ShipsAlive = 0;
-    TanksDestroyed = 0;
-    WeaponLevel = 0;
-    CurrentPlayer = nullptr;
-    LevelPickups.clear();
-}
-
 void ClearSchedulers() {
     if (GameSoundScheduler) GameSoundScheduler->Clear();
     if (GameScheduler) GameScheduler->Clear();
@@ -178,7 +167,7 @@ void Game::LevelCleared_() {
         if (Prefs) Prefs->WriteBool(PREFS_KEY_INSTRUCTIONS, true);
         Score = 0;
     }
-    PlaySfx(Voices[5]);
+    PlaySfx(Voices[Voice::WellDone]);
     StateTimer = 120;
     gameState = STATE_LEVEL_UP + 1;
 }
@@ -189,7 +178,7 @@ void Game::LevelChange_() {
     Score += ShipsAlive * levelIndex;
     ClearSchedulers();
     ClearLayers();
-    ClearSquadron();
+    ResetGameState(ResetScope::Level);
     levelIndex += 1;
     if (levelIndex >= LevelCount) levelIndex = 1;
     SaveState();
@@ -198,7 +187,7 @@ void Game::LevelChange_() {
 }
 
 void Game::Completed_() {
-    PlaySfx(Voices[6]);
+    PlaySfx(Voices[Voice::Gratz]);
     std::vector<std::shared_ptr<TextMessageData>> entries{
         std::make_shared<TextMessageData>(BannerFont(), morvane::locale::Localize("end_youmadeit"), 4000),
         std::make_shared<TextMessageData>(BannerFont(), morvane::locale::Localize("end_thankyou"), 7000)};
@@ -232,8 +221,7 @@ void Game::NewGame_() {
     ClearLayers();
     ClearSchedulers();
     StopControls();
-    Score = 0;
-    ClearSquadron();
+    ResetGameState(ResetScope::Game);
     // The screen starts anew in the next frame: OnStart builds the level.
     Set();
     kestrum::framework::SetTasksPaused(false);

@@ -1,7 +1,9 @@
 // Zandrovia: the game-wide state shared by the screens, actors and levels.
 #include "zandrovia/globals.h"
 
+#include "zandrovia/constants.h"
 #include "zandrovia/soundscheduler.h"
+#include "zandrovia/squadron/player.h"
 #include "zandrovia/taskscheduler.h"
 
 int gameState = 0;
@@ -30,7 +32,7 @@ int PlanetVariant = 1;
 int SoilVariant = 1;
 int RocksVariant = 1;
 
-std::array<platform::SoundPtr, 7> Voices;
+std::array<platform::SoundPtr, Voice::Count> Voices;
 kestrum::framework::ObjectPool<AttackerBullet> AttackerBulletPool;
 kestrum::framework::ObjectPool<PlayerBullet> PlayerBulletPool;
 kestrum::framework::ObjectPool<TankBullet> TankBulletPool;
@@ -116,51 +118,53 @@ ImageArray NukePickupFrames;
 ImageArray ShieldPickupFrames;
 ImageArray LaserPickupFrames;
 
-float SaucerScale = 1.0f;
-float LauncherScale = 1.0f;
-float PadRocketScale = 1.0f;
-float FootScale = 1.0f;
-float SawcerScale = 1.0f;
-float HunterScale = 1.0f;
-float CargoScale = 1.0f;
-float TankScale = 1.0f;
-float CrusherScale = 1.0f;
-float PlayerScale = 1.0f;
-
 void InitGlobalsFile() {
     Voices = {};
-    GasVariant = 1;
-    PlanetVariant = 1;
-    SoilVariant = 1;
-    RocksVariant = 1;
     AttackerBulletPool = {};
     PlayerBulletPool = {};
     TankBulletPool = {};
     TrailPool = {};
-    MousePressed = false;
-    MouseReleased = false;
-    LaserAmmo = 0;
-    TrackerAmmo = 0;
-    AttackersLeft = 0;
-    Fade = 1.0f;
-    WeaponLevel = 0;
-    gameState = 0;
     GuiRoots = {};
-    GuiMode = 0;
-    StateTimer = 0;
-    Flash = 0.0f;
-    levelIndex = 0;
-    TanksDestroyed = 0;
-    Score = 0;
-    ShipsAlive = 0;
+    ResetGameState(ResetScope::All);
     GameScheduler = std::make_shared<TaskScheduler>();
     GameSoundScheduler = std::make_shared<SoundScheduler>();
     SpriteSet = "";
     InstructionsSeen = false;
-    SaucerScale = LauncherScale = PadRocketScale = FootScale = 1.0f;
-    SawcerScale = HunterScale = CargoScale = 1.0f;
-    TankScale = CrusherScale = PlayerScale = 1.0f;
     Language = "en";
     SystemLocale = "-";
+}
+
+void ResetGameState(ResetScope scope) {
+    LaserAmmo = 0;
+    TrackerAmmo = 0;
+    ShipsAlive = 0;
+    TanksDestroyed = 0;
+    WeaponLevel = 0;
+    CurrentPlayer = nullptr;
+    LevelPickups.clear();
+    if (scope == ResetScope::Level) return;
+
+    Score = 0;
+    if (scope == ResetScope::Game) return;
+
+    gameState = STATE_PLAY;
+    StateTimer = 0;
+    Fade = 1.0f;
+    Flash = 0.0f;
+    GuiMode = GUI_MODE_PLAY;
     manualPaused = false;
+    levelIndex = 0;
+    AttackersLeft = 0;
+    MousePressed = false;
+    MouseReleased = false;
+    SwipeLast = {0, 0};
+    PendingPlayer = nullptr;
+    TrackerTarget = nullptr;
+    LaserTarget = nullptr;
+    LevelBanner = nullptr;
+    GasVariant = 1;
+    PlanetVariant = 1;
+    SoilVariant = 1;
+    RocksVariant = 1;
+    ManSpinSign = 1;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,18 @@ constexpr int GUI_MODE_PAUSE = 1;
 constexpr int GUI_MODE_NAME = 2;
 constexpr int GUI_MODE_EMAIL = 3;
 
+// The announcer's clips: the index of each in Voices.
+namespace Voice {
+constexpr std::size_t PowerUp = 0;
+constexpr std::size_t Laser = 1;
+constexpr std::size_t Tracker = 2;
+constexpr std::size_t Shield = 3;
+constexpr std::size_t Nuke = 4;
+constexpr std::size_t WellDone = 5;
+constexpr std::size_t Gratz = 6;
+constexpr std::size_t Count = 7;
+}  // namespace Voice
+
 // --- Game state --------------------------------------------------------------
 
 extern int gameState;
@@ -93,7 +106,7 @@ extern int RocksVariant;
 
 // --- Objects made at start-up --------------------------------------------------
 
-extern std::array<platform::SoundPtr, 7> Voices;
+extern std::array<platform::SoundPtr, Voice::Count> Voices;
 extern kestrum::framework::ObjectPool<AttackerBullet> AttackerBulletPool;
 extern kestrum::framework::ObjectPool<PlayerBullet> PlayerBulletPool;
 extern kestrum::framework::ObjectPool<TankBullet> TankBulletPool;
@@ -184,16 +197,33 @@ extern ImageArray ShieldPickupFrames;
 extern ImageArray LaserPickupFrames;
 
 // Draw scales multiplied into one kind of sprite's size when it is built.
-extern float SaucerScale;
-extern float LauncherScale;
-extern float PadRocketScale;
-extern float FootScale;
-extern float SawcerScale;
-extern float HunterScale;
-extern float CargoScale;
-extern float TankScale;
-extern float CrusherScale;
-extern float PlayerScale;
+constexpr float SaucerScale = 1.0f;
+constexpr float LauncherScale = 1.0f;
+constexpr float PadRocketScale = 1.0f;
+constexpr float FootScale = 1.0f;
+constexpr float SawcerScale = 1.0f;
+constexpr float HunterScale = 1.0f;
+constexpr float CargoScale = 1.0f;
+constexpr float TankScale = 1.0f;
+constexpr float CrusherScale = 1.0f;
+constexpr float PlayerScale = 1.0f;
 
 // Gives the globals their start values; runs after InitConstantsFile().
 void InitGlobalsFile();
+
+// How much of the game-wide state of play ResetGameState puts back.
+enum class ResetScope {
+    // A level change: the squadron's values (ammunition, weapon level, ships
+    // alive, tanks destroyed, the current ship) and the level's pick-ups.
+    Level,
+    // A new game: the level's values and the score.
+    Game,
+    // Everything as start-up leaves it: the game's values, the state
+    // machine's (state, timer, fade, flash, GUI mode, manual pause, level
+    // index), the frame's input and counts, the ship to file again, the
+    // targets, the banner and the background and man counters.
+    All,
+};
+// The one place that resets the values of play: a level change, a new game
+// and start-up (and the tests that start from it) all come through here.
+void ResetGameState(ResetScope scope);

@@ -55,6 +55,16 @@
 #include "zandrovia/effects/trailparticle.h"
 
 
+namespace {
+
+// The root of the current GUI mode, or null when GuiMode names none.
+kestrum::gui::GuiLayer* LiveGuiRoot() {
+    if (GuiMode < 0 || GuiMode >= static_cast<int>(GuiRoots.size())) return nullptr;
+    return GuiRoots[static_cast<std::size_t>(GuiMode)].get();
+}
+
+}  // namespace
+
 // --- Game: set-up -------------------------------------------------------------
 
 void Game::RunOnce() {
@@ -64,7 +74,7 @@ void Game::RunOnce() {
     GameScene = std::make_shared<kestrum::scenegraph::Scene>(Manager());
     GameScene->CollisionMonitor = std::make_shared<kestrum::scenegraph::CollisionMonitor>();
     GameCamera = kestrum::scenegraph::Camera::New(GameScene.get());
-    GameCamera->SetVirtualHeight(640);
+    GameCamera->SetVirtualHeight(ViewSize.y);
     if (DebugPrints) platform::Log("Camera VWidth:" + std::to_string(GameCamera->VirtualWidth()));
     // One cell holds the whole view.
     const int cell = std::max(GameCamera->VirtualWidth(), GameCamera->VirtualHeight());
@@ -104,8 +114,7 @@ void Game::RunOnce() {
 // --- Game: the frame ----------------------------------------------------------
 
 void Game::OnUpdate() {
-    MousePressed = platform::Mouse().ButtonPressed(1);
-    MouseReleased = platform::Mouse().ButtonReleased(1);
+    ReadInput_();
     AttackersLeft = CountAttackers(GameLayer.get());
 
     // The confirmation dialog of the pause menu (a reset of the progress).
@@ -117,8 +126,7 @@ void Game::OnUpdate() {
     if (GameScheduler) GameScheduler->Update(true);
     if (CameraShake) CameraShake->Update();
     if (GameScene) GameScene->Update();
-    const bool guiModeValid = GuiMode >= 0 && GuiMode < static_cast<int>(GuiRoots.size());
-    kestrum::gui::GuiLayer* liveRoot = guiModeValid ? GuiRoots[static_cast<std::size_t>(GuiMode)].get() : nullptr;
+    kestrum::gui::GuiLayer* liveRoot = LiveGuiRoot();
     if (liveRoot) liveRoot->Update();
 
     // The music switch restarts the music from its beginning, or stops it.
@@ -153,33 +161,44 @@ void Game::OnUpdate() {
     // Pictures needed soon (the next backdrop, a level's bosses), a slice a frame.
     RunPendingUploads(PlayUploadTime);
 
-    if (platform::Keyboard().KeyHit(platform::Key::Escape)) {
-        if (!kestrum::framework::TasksPaused()) {
-            SaveState();
-            if (platform::AppInstance* app = platform::AppInstance::Instance()) app->Terminate();
-        } else {
-            GuiMode = GUI_MODE_PLAY;
-            kestrum::framework::SetTasksPaused(false);
-        }
+    Escape_();
+    CheatKeys_();
+}
+
+void Game::ReadInput_() {
+    MousePressed = platform::Mouse().ButtonPressed(1);
+    MouseReleased = platform::Mouse().ButtonReleased(1);
+}
+
+void Game::Escape_() {
+    if (!platform::Keyboard().KeyHit(platform::Key::Escape)) return;
+    if (!kestrum::framework::TasksPaused()) {
+        SaveState();
+        if (platform::AppInstance* app = platform::AppInstance::Instance()) app->Terminate();
+    } else {
+        GuiMode = GUI_MODE_PLAY;
+        kestrum::framework::SetTasksPaused(false);
     }
+}
+
+void Game::CheatKeys_() {
     const bool keyS = (GuiEditor || CheatKeys) && platform::Keyboard().KeyHit('s');
     if (GuiEditor && keyS && GuiRoots[GUI_MODE_PAUSE]) platform::Log(GuiRoots[GUI_MODE_PAUSE]->Snapshot());
-    if (CheatKeys) {
-        platform::KeyboardDevice& keys = platform::Keyboard();
-        const int fingers = kestrum::framework::TouchActive() ? kestrum::framework::TouchCount() : 0;
-        if (keys.KeyHit(platform::Key::Space) || fingers == 2) {
-            Fade = 0;
-            gameState = STATE_LEVEL_UP + 3;
-        }
-        if (keys.KeyHit('g')) gameState = STATE_GAME_OVER;
-        if (keys.KeyHit('n')) {
-            Nuke();
-            Score += 100000;
-        }
-        if (keys.KeyHit('p')) kestrum::framework::ToggleTasksFrozen();
-        if (keys.KeyHit('r') || fingers == 3) gameState = STATE_NEW_GAME;
-        if (keyS && CameraShake) CameraShake->Shake(250, 0.9f);
+    if (!CheatKeys) return;
+    platform::KeyboardDevice& keys = platform::Keyboard();
+    const int fingers = kestrum::framework::TouchActive() ? kestrum::framework::TouchCount() : 0;
+    if (keys.KeyHit(platform::Key::Space) || fingers == 2) {
+        Fade = 0;
+        gameState = STATE_LEVEL_UP + 3;
     }
+    if (keys.KeyHit('g')) gameState = STATE_GAME_OVER;
+    if (keys.KeyHit('n')) {
+        Nuke();
+        Score += 100000;
+    }
+    if (keys.KeyHit('p')) kestrum::framework::ToggleTasksFrozen();
+    if (keys.KeyHit('r') || fingers == 3) gameState = STATE_NEW_GAME;
+    if (keyS && CameraShake) CameraShake->Shake(250, 0.9f);
 }
 
 void Game::Swipe_() {
@@ -203,9 +222,7 @@ void Game::OnRender(platform::Canvas& canvas) {
     if (GameScene) GameScene->Draw(canvas);
     if (Flash > 0) kestrum::framework::DrawFade(canvas, 1 - Flash, {1, 1, 1, 0.5f});
     kestrum::framework::DrawFade(canvas, Fade, {0, 0, 0, 1});
-    if (GuiMode >= 0 && GuiMode < static_cast<int>(GuiRoots.size()) && GuiRoots[static_cast<std::size_t>(GuiMode)]) {
-        GuiRoots[static_cast<std::size_t>(GuiMode)]->Draw(canvas);
-    }
+    if (kestrum::gui::GuiLayer* root = LiveGuiRoot()) root->Draw(canvas);
     if (MousePointerRoot) MousePointerRoot->Draw(canvas);
     if (DebugPrints) {
         const platform::FontPtr font = kestrum::framework::NullFont(canvas.Font());
@@ -243,9 +260,7 @@ void Game::OnWindowEvent(platform::WindowEvent& event) {
 }
 
 void Game::OnKeyEvent(platform::KeyEvent& event) {
-    if (GuiMode >= 0 && GuiMode < static_cast<int>(GuiRoots.size()) && GuiRoots[static_cast<std::size_t>(GuiMode)]) {
-        GuiRoots[static_cast<std::size_t>(GuiMode)]->SendKeyEvent(event);
-    }
+    if (kestrum::gui::GuiLayer* root = LiveGuiRoot()) root->SendKeyEvent(event);
     if (MousePointerRoot) MousePointerRoot->SendKeyEvent(event);
 }
 
@@ -304,7 +319,6 @@ void InitGameModule() {
     InitConstantsFile();
     InitGlobalsFile();
     InitPlayerFile();
-    InitEnemiesFile();
     InitLevelsFile();
     morvane::locale::InitLocalizationModule();
     InitPooledParticles();
@@ -323,7 +337,7 @@ void StartGame() {
     Language = DetectLanguage();
     morvane::locale::LocInstance->Load("asset::translation.json", Language);
     if (DebugPrints) platform::Log(SystemLocale + " => " + Language);
-    AppWindow = std::make_shared<MainWindow>("Zandrovia", 1136, 640, 0);
+    AppWindow = std::make_shared<MainWindow>("Zandrovia", ViewSize.x, ViewSize.y, 0);
 }
 
 int ZandroviaMain() {

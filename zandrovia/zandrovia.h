@@ -57,6 +57,13 @@ private:
     // credits box, and the box's rebuild for the menu that opens.
     void FetchHiscores_();
     void InitCredits_();
+    // The frame's steps: the mouse button's press and release into
+    // MousePressed and MouseReleased; Escape (during play: save and end the
+    // program; in the pause menu: close it); the editor's snapshot key and,
+    // with CheatKeys, the debug keys.
+    void ReadInput_();
+    void Escape_();
+    void CheatKeys_();
     // The drag steering of the current ship.
     void Swipe_();
 

@@ -171,11 +171,11 @@ TEST(GameSetUp, MissingImagesAndSoundsDrawAndPlayNothingAndNeverCrash) {
     const auto nulls = std::make_shared<std::vector<platform::ImagePtr>>(16);
     const ImageArray frames = PlayerFrames, ghosts = PlayerGhostFrames, laserFrames = LaserPickupFrames;
     const platform::ImagePtr images[] = {ShieldImage, SparkBlueImage, PlayerBulletImage, LaserGreenImage};
-    const platform::SoundPtr sounds[] = {Shoot2Sound, PickupSound, Voices[1], Explosion2Sound};
+    const platform::SoundPtr sounds[] = {Shoot2Sound, PickupSound, Voices[Voice::Laser], Explosion2Sound};
     PlayerFrames = PlayerGhostFrames = nulls;
     LaserPickupFrames = std::make_shared<std::vector<platform::ImagePtr>>(20);
     ShieldImage = SparkBlueImage = PlayerBulletImage = LaserGreenImage = nullptr;
-    Shoot2Sound = PickupSound = Voices[1] = Explosion2Sound = nullptr;
+    Shoot2Sound = PickupSound = Voices[Voice::Laser] = Explosion2Sound = nullptr;
 
     game.StartPlay();
     game.HoldPlay = true;
@@ -212,5 +212,5 @@ TEST(GameSetUp, MissingImagesAndSoundsDrawAndPlayNothingAndNeverCrash) {
     PlayerGhostFrames = ghosts;
     LaserPickupFrames = laserFrames;
     ShieldImage = images[0], SparkBlueImage = images[1], PlayerBulletImage = images[2], LaserGreenImage = images[3];
-    Shoot2Sound = sounds[0], PickupSound = sounds[1], Voices[1] = sounds[2], Explosion2Sound = sounds[3];
+    Shoot2Sound = sounds[0], PickupSound = sounds[1], Voices[Voice::Laser] = sounds[2], Explosion2Sound = sounds[3];
 }

@@ -171,7 +171,7 @@ TEST(GameStates, AClearedLevelShowsItsBannerWaitsFadesOutChangesLevelAndFadesIn)
 
     // The update in which no counted enemy is left runs the cleared step,
     // with its voice.
-    SoundProbe wellDone(Voices[5]);
+    SoundProbe wellDone(Voices[Voice::WellDone]);
     RemoveEnemies();
     game.Frame();
     ASSERT_EQ(gameState, STATE_LEVEL_UP + 1);
@@ -406,7 +406,7 @@ TEST(GameStates, TheCompletionShowsTheClosingTextsAndSavesLevelOne) {
     Score = 100;
     gameState = STATE_COMPLETED;
     ExpectHeldWhilePaused(game);
-    SoundProbe gratz(Voices[6]);
+    SoundProbe gratz(Voices[Voice::Gratz]);
     game.Frame();
     EXPECT_EQ(gameState, STATE_GAME_OVER + 1);
     EXPECT_EQ(gratz.Plays(), 1);

@@ -80,14 +80,8 @@ protected:
 
         Prefs = std::make_shared<kestrum::framework::Config>();
         Prefs->Parse(prefsText);
-        gameState = 0;
-        GuiMode = GUI_MODE_PLAY;
-        Score = 0;
+        ResetGameState(ResetScope::All);
         levelIndex = 1;
-        AttackersLeft = 0;
-        Fade = 1;
-        manualPaused = false;
-        MouseReleased = false;
         HALL_OF_FAME_ENABLED = true;
         savedUrl = ScoreServiceUrl;
         ScoreServiceUrl = "http://scores.test/game/index.php";

@@ -145,6 +145,48 @@ TEST(StartUp, GlobalsAndConstantsAfterModuleStart) {
     ASSERT_TRUE(morvane::locale::LocInstance);
 }
 
+// Every value of play is changed, then one scope of the reset runs: a level
+// change clears the squadron's values, a new game the score too, and a full
+// reset leaves what start-up leaves; each keeps what lies outside its scope.
+TEST(StartUp, ResetGameStatePutsBackItsScopeAndKeepsTheRest) {
+    InitGameModule();
+    const struct {
+        ResetScope scope;
+        bool score, all;
+    } cases[] = {{ResetScope::Level, false, false}, {ResetScope::Game, true, false}, {ResetScope::All, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.scope));
+        LaserAmmo = TrackerAmmo = ShipsAlive = TanksDestroyed = WeaponLevel = 2;
+        LevelPickups.assign(3, ImageArray{});
+        Score = 1234;
+        gameState = STATE_GAME_OVER + 1;
+        GuiMode = GUI_MODE_NAME;
+        StateTimer = AttackersLeft = 7;
+        Fade = Flash = 0.5f;
+        manualPaused = MousePressed = MouseReleased = true;
+        levelIndex = 5;
+        SwipeLast = {3, 4};
+        GasVariant = PlanetVariant = SoilVariant = RocksVariant = 3;
+        ManSpinSign = -1;
+
+        ResetGameState(c.scope);
+
+        for (int value : {LaserAmmo, TrackerAmmo, ShipsAlive, TanksDestroyed, WeaponLevel}) EXPECT_EQ(value, 0);
+        EXPECT_TRUE(LevelPickups.empty());
+        EXPECT_EQ(Score, c.score ? 0 : 1234);
+        EXPECT_EQ(gameState, c.all ? STATE_PLAY : STATE_GAME_OVER + 1);
+        EXPECT_EQ(GuiMode, c.all ? GUI_MODE_PLAY : GUI_MODE_NAME);
+        EXPECT_EQ(levelIndex, c.all ? 0 : 5);
+        for (int value : {StateTimer, AttackersLeft}) EXPECT_EQ(value, c.all ? 0 : 7);
+        EXPECT_FLOAT_EQ(Fade, c.all ? 1.0f : 0.5f);
+        EXPECT_FLOAT_EQ(Flash, c.all ? 0.0f : 0.5f);
+        for (bool flag : {manualPaused, MousePressed, MouseReleased}) EXPECT_EQ(flag, !c.all);
+        EXPECT_EQ(SwipeLast, (c.all ? platform::Vec2f{0, 0} : platform::Vec2f{3, 4}));
+        for (int variant : {GasVariant, PlanetVariant, SoilVariant, RocksVariant}) EXPECT_EQ(variant, c.all ? 1 : 3);
+        EXPECT_EQ(ManSpinSign, c.all ? 1 : -1);
+    }
+}
+
 TEST(StartUp, StepsRunInOrderAndTheLoaderComesFirst) {
     StartOnce();
     ASSERT_TRUE(Prefs);

@@ -31,13 +31,9 @@
 using kestrum::scenegraph::LayerObject;
 
 int ManSpinSign = 1;
-int PlayerFireDelay = 6;
-int PlayerTrackerDelay = 30;
 
 void InitPlayerFile() {
     ManSpinSign = 1;
-    PlayerFireDelay = 6;
-    PlayerTrackerDelay = 30;
 }
 
 namespace {
@@ -242,25 +238,25 @@ void Player::Pickups_(const std::shared_ptr<Pickup>& pickup) {
         ShowLabel(PickupName(kind), pickup->X(), pickup->Y(), {1, 0, 0, 1});
         switch (kind) {
             case PickupKind::PowerUp:
-                PlaySfx(Voices[0]);
+                PlaySfx(Voices[Voice::PowerUp]);
                 if (WeaponLevel < WEAPON_LEVELS - 1) WeaponLevel += 1;
                 break;
             case PickupKind::Tracker:
-                PlaySfx(Voices[2]);
+                PlaySfx(Voices[Voice::Tracker]);
                 TrackerAmmo += TRACKER_AMMO_PICKUP;
                 break;
             case PickupKind::Nuke:
-                PlaySfx(Voices[4]);
+                PlaySfx(Voices[Voice::Nuke]);
                 Nuke();
                 break;
             case PickupKind::Shield:
-                PlaySfx(Voices[3]);
+                PlaySfx(Voices[Voice::Shield]);
                 Shield->ScoreSystem->Energy += SHIELD_ENERGY_PICKUP;
                 Shield->Alpha(SHIELD_ALPHA);
                 Shield->Enabled(true);
                 break;
             case PickupKind::Laser:
-                PlaySfx(Voices[1]);
+                PlaySfx(Voices[Voice::Laser]);
                 LaserAmmo += LASER_AMMO_PICKUP;
                 break;
             default: break;
@@ -303,8 +299,8 @@ void Player::Remove() {
     const auto keep = shared_from_this();
     ShipsAlive -= 1;
     if (ShipsAlive == 0 && gameState == STATE_PLAY) {
-        if (GuiRoots[1]) {
-            if (const auto close = GuiRoots[1]->GetObject("close")) close->Enabled(false);
+        if (GuiRoots[GUI_MODE_PAUSE]) {
+            if (const auto close = GuiRoots[GUI_MODE_PAUSE]->GetObject("close")) close->Enabled(false);
         }
         if (GameScheduler) GameScheduler->Clear();
         gameState = STATE_GAME_OVER;

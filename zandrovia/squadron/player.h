@@ -31,9 +31,9 @@ class Pickup;
 // Sign of the next man's animation step; each new man takes it and negates it.
 extern int ManSpinSign;
 // The ship's firing cool-down in updates (a burst every 7 updates).
-extern int PlayerFireDelay;
+constexpr int PlayerFireDelay = 6;
 // The ship's tracker cool-down in updates (a tracker shot every 31 updates).
-extern int PlayerTrackerDelay;
+constexpr int PlayerTrackerDelay = 30;
 
 // Runs at module start after the constants and globals.
 void InitPlayerFile();

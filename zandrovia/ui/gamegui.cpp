@@ -29,7 +29,7 @@ namespace {
 
 std::shared_ptr<kestrum::gui::GuiLayer> NewLayer(platform::Window* window, const std::string& name) {
     auto layer = window ? std::make_shared<kestrum::gui::GuiLayer>(window)
-                        : std::make_shared<kestrum::gui::GuiLayer>(platform::Vec2i{1136, 640});
+                        : std::make_shared<kestrum::gui::GuiLayer>(ViewSize);
     layer->Name = name;
     return layer;
 }
@@ -40,7 +40,7 @@ void BuildGameGui(platform::Window* window) {
     for (std::size_t mode = 0; mode < GuiRoots.size(); ++mode) {
         static const char* const names[] = {"", "pause mode", "name input mode", "email input mode"};
         GuiRoots[mode] = NewLayer(window, names[mode]);
-        GuiRoots[mode]->SetVirtualWidth(1136);
+        GuiRoots[mode]->SetVirtualWidth(ViewSize.x);
     }
     if (GuiEditor) GuiRoots[GUI_MODE_PAUSE]->EditorMode = true;
 
@@ -95,7 +95,7 @@ void BuildGameGui(platform::Window* window) {
                                 static_cast<int>(static_cast<float>(emailRoot->VirtualHeight()) * 0.125f), green);
 
     MousePointerRoot = NewLayer(window, "");
-    MousePointerRoot->SetVirtualHeight(640);
+    MousePointerRoot->SetVirtualHeight(ViewSize.y);
     MousePointer::New();
 }
 

@@ -23,5 +23,5 @@ extern const std::string EmailKeyboardLayout;
 
 // Builds the four roots, every widget in them and the mouse-pointer layer,
 // for the window (the Game screen's manager). Without a window the layers
-// stand on a 1136 × 640 view of their own.
+// stand on a view of their own of ViewSize (constants.h).
 void BuildGameGui(platform::Window* window);

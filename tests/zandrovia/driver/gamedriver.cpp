@@ -190,31 +190,7 @@ void GameDriver::Reset() {
     }
     if (MousePointerRoot) MousePointerRoot->InputDevice.InitFields();
 
-    gameState = STATE_PLAY;
-    GuiMode = 0;
-    StateTimer = 0;
-    Fade = 1.0f;
-    Flash = 0.0f;
-    manualPaused = false;
-    levelIndex = 0;
-    Score = 0;
-    ShipsAlive = 0;
-    WeaponLevel = 0;
-    TrackerAmmo = 0;
-    LaserAmmo = 0;
-    TanksDestroyed = 0;
-    AttackersLeft = 0;
-    MousePressed = false;
-    MouseReleased = false;
-    SwipeLast = {0, 0};
-    CurrentPlayer = nullptr;
-    PendingPlayer = nullptr;
-    TrackerTarget = nullptr;
-    LaserTarget = nullptr;
-    LevelBanner = nullptr;
-    LevelPickups.clear();
-    ManSpinSign = 1;
-    GasVariant = PlanetVariant = SoilVariant = RocksVariant = 1;
+    ResetGameState(ResetScope::All);
 
     clock_.now = 0;
     frames_ = 0;

@@ -60,8 +60,8 @@ TEST_F(GameGui, HudStandsAtTheTopOfThePlayRoot) {
     EXPECT_FLOAT_EQ(PauseButton->Y(), 24 + PauseButton->Height() / 2);
     EXPECT_TRUE(PauseButton->Images.DrawData(kestrum::gui::GuiState::Down, 0)->Image);
 
-    auto progress = Find<Progress>(*GuiRoots[0]);
-    auto scoreBoard = Find<ScoreBoard>(*GuiRoots[0]);
+    auto progress = Find<Progress>(*GuiRoots[GUI_MODE_PLAY]);
+    auto scoreBoard = Find<ScoreBoard>(*GuiRoots[GUI_MODE_PLAY]);
     ASSERT_TRUE(progress && scoreBoard);
     EXPECT_FLOAT_EQ(progress->X(), 142);
     EXPECT_FLOAT_EQ(scoreBoard->X(), 568);
@@ -70,7 +70,7 @@ TEST_F(GameGui, HudStandsAtTheTopOfThePlayRoot) {
     EXPECT_FLOAT_EQ(progress->Y(), progress->Height() / 2 + 16);
     EXPECT_FLOAT_EQ(scoreBoard->Y(), scoreBoard->Height() / 2 + 16);
 
-    auto menu = GuiRoots[1]->GetObject("menu");
+    auto menu = GuiRoots[GUI_MODE_PAUSE]->GetObject("menu");
     ASSERT_TRUE(std::dynamic_pointer_cast<Menu>(menu));
     EXPECT_FLOAT_EQ(menu->X(), 568);
     EXPECT_FLOAT_EQ(menu->Y(), 320);
@@ -105,8 +105,8 @@ TEST_F(GameGui, HudLabelsShowTheFiguresAndFadeWithTheScreen) {
         const char* scoreText;
         const char* attackersText;
     } cases[] = {{0, 0, "00000000", "0"}, {1234, 17, "00001234", "17"}, {123456789, 3, "23456789", "3"}};
-    auto progress = Find<Progress>(*GuiRoots[0]);
-    auto scoreBoard = Find<ScoreBoard>(*GuiRoots[0]);
+    auto progress = Find<Progress>(*GuiRoots[GUI_MODE_PLAY]);
+    auto scoreBoard = Find<ScoreBoard>(*GuiRoots[GUI_MODE_PLAY]);
     for (const auto& c : cases) {
         Score = c.score;
         AttackersLeft = c.attackers;
@@ -119,7 +119,7 @@ TEST_F(GameGui, HudLabelsShowTheFiguresAndFadeWithTheScreen) {
     Frame(10, 600, false);
     for (const float fade : {1.0f, 0.5f, 0.0f}) {
         Fade = fade;
-        const auto pixels = Screenshot({GuiRoots[0].get()}, "hud-fade" + std::to_string(static_cast<int>(fade * 100)));
+        const auto pixels = Screenshot({GuiRoots[GUI_MODE_PLAY].get()}, "hud-fade" + std::to_string(static_cast<int>(fade * 100)));
         EXPECT_FLOAT_EQ(scoreBoard->Alpha(), fade);
         EXPECT_FLOAT_EQ(progress->Alpha(), fade);
         EXPECT_EQ(AnythingDrawn(*pixels, 400, 16, 736, 70), fade > 0) << fade;
@@ -133,7 +133,7 @@ TEST_F(GameGui, ScreenshotsOfThePauseMenuAndTheNameKeyboard) {
     Click(*PauseButton);
     ASSERT_EQ(GuiMode, GUI_MODE_PAUSE);
     for (int i = 0; i < 200; ++i) Frame(700, 300, false);
-    const auto menu = Screenshot({GuiRoots[1].get(), MousePointerRoot.get()}, "pause-menu");
+    const auto menu = Screenshot({GuiRoots[GUI_MODE_PAUSE].get(), MousePointerRoot.get()}, "pause-menu");
     // The window, the credits box and the resume button are drawn.
     EXPECT_TRUE(AnythingDrawn(*menu, 158, 80, 978, 90));
     EXPECT_TRUE(AnythingDrawn(*menu, 200, 200, 500, 500));
@@ -143,7 +143,7 @@ TEST_F(GameGui, ScreenshotsOfThePauseMenuAndTheNameKeyboard) {
     GuiMode = GUI_MODE_NAME;
     NameDisplay->Text("COMMANDER");
     Frame(600, 400, false);
-    const auto keyboard = Screenshot({GuiRoots[2].get(), MousePointerRoot.get()}, "name-keyboard");
+    const auto keyboard = Screenshot({GuiRoots[GUI_MODE_NAME].get(), MousePointerRoot.get()}, "name-keyboard");
     EXPECT_TRUE(AnythingDrawn(*keyboard, 300, 50, 836, 110));
     EXPECT_TRUE(AnythingDrawn(*keyboard, 200, 200, 936, 500));
 }

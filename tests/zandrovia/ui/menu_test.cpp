@@ -23,7 +23,7 @@ protected:
         Click(*PauseButton);
         ASSERT_TRUE(FinishScoreService());
     }
-    std::shared_ptr<Dialog> ResetDialog() { return std::dynamic_pointer_cast<Dialog>(GuiRoots[1]->Modal); }
+    std::shared_ptr<Dialog> ResetDialog() { return std::dynamic_pointer_cast<Dialog>(GuiRoots[GUI_MODE_PAUSE]->Modal); }
 };
 
 }  // namespace
@@ -36,13 +36,13 @@ TEST_F(ShellTest, MenuHoldsItsWidgetsWhereTheLayoutFilePutsThem) {
     } cases[] = {{"sound", true, 515, 410},    {"music", true, 685, 410},    {"replay", false, 515, 300},
                  {"reset", false, 685, 300},   {"close", false, 600, 150},   {"homepage", false, 495, 505},
                  {"facebook", false, 565, 505}, {"twitter", false, 635, 505}, {"privacy", false, 705, 505}};
-    auto menu = std::dynamic_pointer_cast<Menu>(GuiRoots[1]->GetObject("menu"));
+    auto menu = std::dynamic_pointer_cast<Menu>(GuiRoots[GUI_MODE_PAUSE]->GetObject("menu"));
     ASSERT_TRUE(menu);
     EXPECT_FLOAT_EQ(menu->Width(), 820);
     EXPECT_FLOAT_EQ(menu->Height(), 560);
     EXPECT_EQ(menu->AllowedStates, (std::vector<int>{kestrum::gui::GuiState::Normal}));
     for (const auto& c : cases) {
-        auto widget = GuiRoots[1]->GetObject(c.name);
+        auto widget = GuiRoots[GUI_MODE_PAUSE]->GetObject(c.name);
         ASSERT_TRUE(widget) << c.name;
         EXPECT_EQ(widget->Group(), menu) << c.name;
         EXPECT_FALSE(widget->Pausable) << c.name;
@@ -60,7 +60,7 @@ TEST_F(ShellTest, MenuHoldsItsWidgetsWhereTheLayoutFilePutsThem) {
     // The toggles show their "off" pictures in frame 1; the eye has no picture of its own under the pointer.
     EXPECT_TRUE(SoundToggle->Images.DrawData(kestrum::gui::GuiState::Over, 1)->Image);
     EXPECT_TRUE(MusicToggle->Images.DrawData(kestrum::gui::GuiState::Normal, 1)->Image);
-    auto privacy = std::dynamic_pointer_cast<Button>(GuiRoots[1]->GetObject("privacy"));
+    auto privacy = std::dynamic_pointer_cast<Button>(GuiRoots[GUI_MODE_PAUSE]->GetObject("privacy"));
     EXPECT_FALSE(privacy->Images.DrawData(kestrum::gui::GuiState::Over, 0)->Image);
     EXPECT_FLOAT_EQ(privacy->Images.DrawData(kestrum::gui::GuiState::Over, 0)->Alpha(), 0.5f);
 }
@@ -106,7 +106,7 @@ TEST_F(PauseMenu, CloseResumesWithoutFetchingAndClicks) {
 }
 
 TEST_F(PauseMenu, ReplayStartsANewGameAndAlwaysLeavesCloseEnabled) {
-    auto close = GuiRoots[1]->GetObject("close");
+    auto close = GuiRoots[GUI_MODE_PAUSE]->GetObject("close");
     close->Enabled(false);
     Click("replay");
     EXPECT_EQ(GuiMode, GUI_MODE_PLAY);
@@ -198,7 +198,7 @@ TEST_F(PauseMenu, ResetAsksFirstAndNoLeavesEverythingAsItWas) {
 TEST_F(PauseMenu, ResetYesSavesLevelOneAndStartsANewGame) {
     Prefs->Parse("instructions1=True\nlevelIndex=7");
     levelIndex = 7;
-    GuiRoots[1]->GetObject("close")->Enabled(false);
+    GuiRoots[GUI_MODE_PAUSE]->GetObject("close")->Enabled(false);
     Click("reset");
     auto dialog = ResetDialog();
     ASSERT_TRUE(dialog);
@@ -222,7 +222,7 @@ TEST_F(PauseMenu, ResetYesSavesLevelOneAndStartsANewGame) {
 
 TEST_F(PauseMenu, ResetDialogLayout) {
     // A text with two line feeds gives three centred lines from 48 down.
-    auto dialog = Dialog::New(GuiRoots[1].get(), kestrum::framework::Content->GetImage("gui/dialog_window.png"),
+    auto dialog = Dialog::New(GuiRoots[GUI_MODE_PAUSE].get(), kestrum::framework::Content->GetImage("gui/dialog_window.png"),
                               kestrum::framework::Content->GetImage("gui/dialog_button.png"),
                               kestrum::gui::GuiContent->GetFont(TitleFont, 32), "ONE\nTWO TWO\nTHREE", {48, 48},
                               "YES", "NO", 16);
