@@ -2,7 +2,6 @@
 #include "zandrovia/levels.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "kestrum-scenegraph/camera.h"
 #include "kestrum-scenegraph/layersprite.h"
 #include "platform/audio.h"
+#include "platform/log.h"
 #include "platform/text.h"
 #include "zandrovia/enemies/attacker.h"
 #include "zandrovia/constants.h"
@@ -30,37 +30,9 @@
 
 std::array<LevelScript, LevelCount> Levels{};
 
-int CargoEnergy = 10, CargoScore = 100;
-int HunterEnergy = 5, HunterScore = 50;
-int SawcerEnergy = 3, SawcerScore = 30;
-int LauncherEnergy = 25, LauncherScore = 250;
-int RocketEnergy = 3, RocketScore = 30;
-int TankEnergy = 10, TankScore = 100;
-int TankBulletEnergy = 1, TankBulletScore = 10;
-int SaucerEnergy = 150, SaucerScore = 1500;
-int SpiderEnergy = 125, SpiderScore = 1250;
-
-int WaveTime0 = 3750, WaveTime1 = 20000, WaveTime2 = 35000, WaveTime3 = 50000, WaveTime4 = 60000,
-    WaveTime5 = 65000;
-
 void InitLevelsFile() {
-    CargoEnergy = 10, CargoScore = 100;
-    HunterEnergy = 5, HunterScore = 50;
-    SawcerEnergy = 3, SawcerScore = 30;
-    LauncherEnergy = 25, LauncherScore = 250;
-    RocketEnergy = 3, RocketScore = 30;
-    TankEnergy = 10, TankScore = 100;
-    TankBulletEnergy = 1, TankBulletScore = 10;
-    SaucerEnergy = 150, SaucerScore = 1500;
-    SpiderEnergy = 125, SpiderScore = 1250;
     Levels = {Level00, Level01, Level02, Level03, Level04, Level05, Level06, Level07, Level08, Level09, Level10,
               Level11, Level12, Level13, Level14, Level15, Level16, Level17, Level18, Level19, Level20};
-    WaveTime0 = 3750;
-    WaveTime1 = 20000;
-    WaveTime2 = 35000;
-    WaveTime3 = 50000;
-    WaveTime4 = 60000;
-    WaveTime5 = 65000;
 }
 
 namespace {
@@ -180,9 +152,8 @@ void Notes() {
     if (CheatKeys) {
         Banner("DEBUG KEYS ON!", y, 0);
         const float soilY = soil ? soil->Y() : 0.0f;
-        std::printf("camVheight: %d, soil.Y: %s soil.Height: %s\n", ViewH(), platform::FromFloat(soilY).c_str(),
-                    platform::FromFloat(SoilHeight()).c_str());
-        std::fflush(stdout);
+        platform::Log("camVheight: " + std::to_string(ViewH()) + ", soil.Y: " + platform::FromFloat(soilY) +
+                      " soil.Height: " + platform::FromFloat(SoilHeight()));
     }
 }
 

@@ -26,22 +26,22 @@ constexpr int LevelCount = 21;
 extern std::array<LevelScript, LevelCount> Levels;
 
 // Energy (hit points) and points (awarded to the destroyer) of the enemy kinds.
-extern int CargoEnergy, CargoScore;
-extern int HunterEnergy, HunterScore;
-extern int SawcerEnergy, SawcerScore;
-extern int LauncherEnergy, LauncherScore;
-extern int RocketEnergy, RocketScore;
-extern int TankEnergy, TankScore;
-extern int TankBulletEnergy, TankBulletScore;
-extern int SaucerEnergy, SaucerScore;
-extern int SpiderEnergy, SpiderScore;
+constexpr int CargoEnergy = 10, CargoScore = 100;
+constexpr int HunterEnergy = 5, HunterScore = 50;
+constexpr int SawcerEnergy = 3, SawcerScore = 30;
+constexpr int LauncherEnergy = 25, LauncherScore = 250;
+constexpr int RocketEnergy = 3, RocketScore = 30;
+constexpr int TankEnergy = 10, TankScore = 100;
+constexpr int TankBulletEnergy = 1, TankBulletScore = 10;
+constexpr int SaucerEnergy = 150, SaucerScore = 1500;
+constexpr int SpiderEnergy = 125, SpiderScore = 1250;
 
 // Start times of the waves in milliseconds of the task clock after a script
 // ran; WaveTime0 is also the spacing of a level's tanks.
-extern int WaveTime0, WaveTime1, WaveTime2, WaveTime3, WaveTime4, WaveTime5;
+constexpr int WaveTime0 = 3750, WaveTime1 = 20000, WaveTime2 = 35000, WaveTime3 = 50000, WaveTime4 = 60000,
+              WaveTime5 = 65000;
 
-// Sets the constants and fills the table; runs at module start after the
-// enemies' initialiser.
+// Fills the table; runs at module start.
 void InitLevelsFile();
 
 // The tutorial: three ships, a title, five localized hints next to what they
