@@ -1,12 +1,12 @@
 // Content manager: lookups by linear scan, loads through the platform.
 #include "kestrum-framework/contentmanager.h"
 
-#include <cstdio>
 
 #include "kestrum-framework/arrays.h"
 #include "kestrum-framework/assetpath.h"
 #include "kestrum-framework/config.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/text.h"
 
 namespace kestrum::framework::contentmanager {
@@ -160,7 +160,7 @@ FontPtr ContentManager::RecordFont_(const FontPtr& font, const std::string& path
     record.Size = size;
     record.Path = path;
     record.Shader = shader;
-    if (!record.Font) std::printf("%s\n", Resolve(path).c_str());
+    if (!record.Font) platform::Log(Resolve(path));
     return record.Font;
 }
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "kestrum-framework/assetpath.h"
 #include "kestrum-framework/math.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/text.h"
 
 namespace kestrum::framework::gfx {
@@ -304,18 +304,17 @@ void TweakImage(const ImagePtr& image, int colorKey, int lightDepthKey, int scal
     auto nudge = [&](platform::Color step) {
         const platform::Color c = image->Color();
         image->Color({c.r + sign * step.r, c.g + sign * step.g, c.b + sign * step.b, c.a + sign * step.a});
-        std::printf("%s\n", ColorText(image->Color()).c_str());
+        platform::Log(ColorText(image->Color()));
     };
     if (keys.KeyDown(colorKey)) nudge({0.01f, 0.01f, 0.01f, 0.01f});
     if (keys.KeyDown(lightDepthKey)) {
         image->LightDepth(image->LightDepth() + sign * 10);
-        std::printf("%s\n", platform::FromFloat(image->LightDepth()).c_str());
+        platform::Log(platform::FromFloat(image->LightDepth()));
     }
     if (keys.KeyDown(scaleKey)) {
         const platform::Vec2f s = image->Scale();
         image->Scale({s.x + sign * 0.1f, s.y + sign * 0.1f});
-        std::printf("%s,%s\n", platform::FromFloat(image->Scale().x).c_str(),
-                    platform::FromFloat(image->Scale().y).c_str());
+        platform::Log(platform::FromFloat(image->Scale().x) + "," + platform::FromFloat(image->Scale().y));
     }
     if (keys.KeyDown(redKey)) nudge({0.1f, 0, 0, 1});
     if (keys.KeyDown(greenKey)) nudge({0, 0.1f, 0, 1});

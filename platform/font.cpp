@@ -167,6 +167,7 @@ std::shared_ptr<Font> Font::Load(std::string_view path, float size, Shader* shad
     int atlasWidth = 128;
     while (long(atlasWidth) * atlasWidth < area * 2 && atlasWidth < maxAtlas) atlasWidth *= 2;
     std::vector<Bitmap*> order;
+    order.reserve(bitmaps.size());
     for (Bitmap& b : bitmaps) order.push_back(&b);
     std::stable_sort(order.begin(), order.end(), [](const Bitmap* a, const Bitmap* b) { return a->height > b->height; });
     int x = gap, y = gap, shelf = 0;

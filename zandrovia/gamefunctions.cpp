@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <limits>
 #include <map>
 
@@ -12,6 +11,7 @@
 #include "kestrum-scenegraph/camera.h"
 #include "kestrum-scenegraph/layersprite.h"
 #include "platform/clock.h"
+#include "platform/log.h"
 #include "zandrovia/effects/backgroundsprite.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/globals.h"
@@ -121,10 +121,7 @@ platform::ImagePtr BackdropImage(const Backdrop& backdrop) {
         return image;
     }
     platform::ImagePtr image = platform::Image::Load(backdrop.path, nullptr, backdrop.flags);
-    if (!image) {
-        std::printf("Image not found: %s\n", backdrop.path.c_str());
-        std::fflush(stdout);
-    }
+    if (!image) platform::LogImageNotFound(backdrop.path);
     return image;
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <future>
 #include <iterator>
 #include <utility>
@@ -23,6 +22,7 @@
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
@@ -52,15 +52,7 @@ namespace {
 constexpr platform::Color NoTint{0, 0, 0, 0};
 constexpr platform::Color White{1, 1, 1, 1};
 
-void PrintNotFound(const std::string& path) {
-    std::printf("Image not found: %s\n", path.c_str());
-    std::fflush(stdout);
-}
-
-void PrintTime(const char* label) {
-    std::printf("%s%d\n", label, kestrum::framework::TaskTime());
-    std::fflush(stdout);
-}
+void PrintTime(const char* label) { platform::Log(label + std::to_string(kestrum::framework::TaskTime())); }
 
 // A sound loaded whole, or streamed while it plays; a missing or damaged file
 // has printed its line and stays null, and the game goes on without it.
@@ -73,7 +65,7 @@ platform::SoundPtr LoadSound(const std::string& path, platform::Sound::Mode mode
 platform::ImagePtr LoadImage(const std::string& path) {
     platform::ImagePtr image = platform::Image::Load(path, nullptr, platform::TextureFlags::FilterMipmap);
     if (!image) {
-        PrintNotFound(path);
+        platform::LogImageNotFound(path);
         return nullptr;
     }
     image->Handle({0.5f, 0.5f});
@@ -82,21 +74,9 @@ platform::ImagePtr LoadImage(const std::string& path) {
 
 std::shared_ptr<PooledEmitter> LoadEmitter(const std::string& path) {
     if (!platform::TryLoadString(platform::RealPath(kestrum::framework::ResolvePath(path, "asset::")))) {
-        std::printf("Particle file not found: %s\n", path.c_str());
-        std::fflush(stdout);
+        platform::Log("Particle file not found: " + path);
     }
     return std::make_shared<PooledEmitter>(path);
-}
-
-std::string AnimationFramePath(const std::string& path, int index) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%04d", index);
-    // Only the extension's dot takes the number: a dot in a folder name
-    // (a hidden folder, a versioned install path) must stay as it is.
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + number;
-    return path.substr(0, dot) + number + path.substr(dot);
 }
 
 kestrum::scenegraph::ImageArray LoadAnimation(const std::string& path, int count, platform::Color tint) {
@@ -121,7 +101,7 @@ kestrum::scenegraph::ImageArray LoadAnimation(const std::string& path, int count
                                                       nullptr);
         }
         if (!frame) {
-            PrintNotFound(framePaths[i]);
+            platform::LogImageNotFound(framePaths[i]);
             continue;
         }
         frame->Handle({0.5f, 0.5f});
@@ -152,7 +132,7 @@ kestrum::scenegraph::ImageArray LazyAnimation(const std::string& path, int count
         const std::string framePath = AnimationFramePath(path, i);
         const platform::Vec2i size = platform::Pixmap::Size(framePath);
         if (size.x <= 0 || size.y <= 0) {
-            PrintNotFound(framePath);
+            platform::LogImageNotFound(framePath);
             continue;
         }
         platform::ImagePtr frame =
@@ -186,6 +166,8 @@ struct Animation {
     bool packed;
     bool single = false;
     const float* scale = nullptr;
+    // Where a single picture goes (in place of frames).
+    platform::ImagePtr* image = nullptr;
 };
 const Animation animations[22] = {
     {"asset::sprites/cargo/", 20, &CargoFrames, &CargoGhostFrames, true},
@@ -202,14 +184,14 @@ const Animation animations[22] = {
     {"asset::sprites/man/frame.png", 32, &ManFrames, nullptr, true},
     {"asset::sprites/pickups/laser/frame.png", 20, &LaserPickupFrames, nullptr, true},
     {"asset::sprites/pickups/nuke/frame.png", 20, &NukePickupFrames, nullptr, true},
-    {"asset::sprites/shield.png", 1, nullptr, nullptr, true, true},
+    {"asset::sprites/shield.png", 1, nullptr, nullptr, true, true, nullptr, &ShieldImage},
     {"asset::sprites/pickups/shield/frame.png", 20, &ShieldPickupFrames, nullptr, true},
     {"asset::sprites/pickups/powerup/frame.png", 20, &PowerUpPickupFrames, nullptr, true},
     {"asset::sprites/pickups/tracker/frame.png", 20, &TrackerPickupFrames, nullptr, true},
-    {"asset::sprites/foot.png", 1, nullptr, nullptr, true, true},
-    {"asset::sprites/spark_blue.png", 1, nullptr, nullptr, true, true},
-    {"asset::sprites/spark_purple.png", 1, nullptr, nullptr, true, true},
-    {"asset::sprites/spark_red.png", 1, nullptr, nullptr, true, true},
+    {"asset::sprites/foot.png", 1, nullptr, nullptr, true, true, nullptr, &FootImage},
+    {"asset::sprites/spark_blue.png", 1, nullptr, nullptr, true, true, nullptr, &SparkBlueImage},
+    {"asset::sprites/spark_purple.png", 1, nullptr, nullptr, true, true, nullptr, &SparkPurpleImage},
+    {"asset::sprites/spark_red.png", 1, nullptr, nullptr, true, true, nullptr, &SparkRedImage},
 };
 
 // The path of an animation's frames: a path ending in "/" is a folder
@@ -297,10 +279,10 @@ platform::ImagePtr Queued(platform::ImagePtr image) {
 Loader::Loader() {
     Scene = std::make_shared<kestrum::scenegraph::Scene>(Manager());
     const auto camera = kestrum::scenegraph::Camera::New(Scene.get());
-    camera->SetVirtualWidth(1136);
+    camera->SetVirtualWidth(ViewSize.x);
     const auto layer = kestrum::scenegraph::Layer::New(Scene.get());
     Splash_ = platform::Image::Load("asset::loader.jpg", nullptr, platform::TextureFlags::ForScale(OnScreen(*camera, 1)));
-    if (!Splash_) PrintNotFound("asset::loader.jpg");
+    if (!Splash_) platform::LogImageNotFound("asset::loader.jpg");
     const auto sprite = kestrum::scenegraph::LayerSprite::New(layer.get(), Splash_);
     sprite->Location({static_cast<float>(camera->VirtualWidth()) * 0.5f,
                       static_cast<float>(camera->VirtualHeight()) * 0.5f});
@@ -381,10 +363,7 @@ void Loader::OnLoad() {
     // The music streams: decoding it whole would hold the loader up for a
     // long frame and keep minutes of samples in memory.
     if (Step()) Music = LoadSound("asset::music/technosonavista.ogg", platform::Sound::Streamed);
-    if (Step() && DebugPrints) {
-        std::printf("DPI hor: %d\n", GetDisplayDpi());
-        std::fflush(stdout);
-    }
+    if (Step() && DebugPrints) platform::Log("DPI hor: " + std::to_string(GetDisplayDpi()));
     if (DebugPrints && Step()) PrintTime("LOADING.... ");
     if (Step()) BonusSound = LoadSound("asset::sfx/bonus.wav");
     if (Step()) Explosion1Sound = LoadSound("asset::sfx/explosion1.wav");
@@ -398,9 +377,10 @@ void Loader::OnLoad() {
     if (Step()) WarningSound = LoadSound("asset::sfx/warning.wav");
     if (Step()) WhooshSound = LoadSound("asset::sfx/whoosh.wav");
     if (DebugPrints && Step()) PrintTime("LOAD MID0 ");
-    static const char* const voices[7] = {"powerup", "laser", "tracker", "shield", "nuke", "welldone", "gratz"};
-    for (int v = 0; v < 7; ++v) {
-        if (Step()) Voices[static_cast<std::size_t>(v)] = LoadSound(std::string("asset::sfx/voices/") + voices[v] + ".ogg");
+    // In the order of the Voice names.
+    static const char* const voices[Voice::Count] = {"powerup", "laser", "tracker", "shield", "nuke", "welldone", "gratz"};
+    for (std::size_t v = 0; v < Voice::Count; ++v) {
+        if (Step()) Voices[v] = LoadSound(std::string("asset::sfx/voices/") + voices[v] + ".ogg");
     }
     if (Step()) ExplosionEmitter = LoadEmitter("particles/explosion.txt");
     if (Step()) SmokeEmitter = LoadEmitter("particles/smoke.txt");
@@ -434,32 +414,36 @@ void Loader::OnLoad() {
         const ImageArray loaded = frames(n);
         return loaded ? loaded->front() : nullptr;
     };
+    // Animation n into its global: its frames, or its single picture.
+    auto load = [&](std::size_t n) {
+        const Animation& a = animations[n];
+        if (a.image) {
+            *a.image = image(n);
+        } else {
+            *a.frames = frames(n);
+        }
+    };
     for (std::size_t n = 0; n < 10; ++n) {
-        if (Step()) *animations[n].frames = frames(n);
+        if (Step()) load(n);
     }
     if (DebugPrints && Step()) PrintTime("LOAD MID2 ");
     for (std::size_t n = 0; n < 10; ++n) {
         if (Step()) *animations[n].ghosts = ghosts(n);
     }
     if (DebugPrints && Step()) PrintTime("LOAD MID3 ");
-    if (Step()) CrusherFrames = frames(10);
-    if (Step()) ManFrames = frames(11);
-    if (Step()) LaserPickupFrames = frames(12);
-    if (Step()) NukePickupFrames = frames(13);
-    if (Step()) ShieldImage = image(14);
-    if (Step()) ShieldPickupFrames = frames(15);
-    if (Step()) PowerUpPickupFrames = frames(16);
-    if (Step()) TrackerPickupFrames = frames(17);
+    for (std::size_t n = 10; n < 18; ++n) {
+        if (Step()) load(n);
+    }
     if (DebugPrints && Step()) PrintTime("LOAD MID4 ");
-    if (Step()) FootImage = image(18);
+    if (Step()) load(18);
     if (Step()) LaserRedImage = Queued(LoadImage("asset::sprites/laser_red.png"));
     if (Step()) LaserGreenImage = Queued(LoadImage("asset::sprites/laser_green.png"));
     if (Step()) PlayerBulletImage = Queued(LoadImage("asset::sprites/player_bullet.png"));
     if (Step()) PurpleBulletImage = Queued(LoadImage("asset::sprites/purple_bullet.png"));
-    if (Step()) SparkBlueImage = image(19);
-    if (Step()) SparkPurpleImage = image(20);
+    if (Step()) load(19);
+    if (Step()) load(20);
     if (Step()) {
-        SparkRedImage = image(21);
+        load(21);
         // The last animation of the fleet: its pages are complete.
         Fleet_->Seal();
         for (const auto& page : Fleet_->Pages()) PendingUploads.Add(page);

@@ -97,6 +97,3 @@ kestrum::scenegraph::ImageArray LazyAnimation(const std::string& path, int count
 // "Particle file not found: " and its path, and gives an effect that emits
 // nothing.
 std::shared_ptr<PooledEmitter> LoadEmitter(const std::string& path);
-
-// The numbered path of frame index of an animation path.
-std::string AnimationFramePath(const std::string& path, int index);

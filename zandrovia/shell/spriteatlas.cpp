@@ -8,19 +8,25 @@
 
 #include "kestrum-framework/gfx.h"
 #include "platform/files.h"
-#include "zandrovia/shell/loader.h"
+#include "platform/log.h"
 
 namespace {
 
 constexpr platform::Color NoTint{0, 0, 0, 0};
 constexpr std::size_t NoSlot = std::numeric_limits<std::size_t>::max();
 
-void PrintNotFound(const std::string& path) {
-    std::printf("Image not found: %s\n", path.c_str());
-    std::fflush(stdout);
-}
-
 }  // namespace
+
+std::string AnimationFramePath(const std::string& path, int index) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%04d", index);
+    // Only the extension's dot takes the number: a dot in a folder name
+    // (a hidden folder, a versioned install path) must stay as it is.
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + number;
+    return path.substr(0, dot) + number + path.substr(dot);
+}
 
 platform::Vec2i PngSize(const std::string& diskPath) {
     // The signature, then the first chunk, which must be the header: its
@@ -85,7 +91,7 @@ std::size_t SpriteAtlas::FirstSlot_(std::size_t index, bool flash) const {
 platform::ImagePtr SpriteAtlas::LoadFrame_(const std::string& framePath, std::size_t slot, platform::Color tint) {
     platform::PixmapPtr pixels = platform::Pixmap::Load(platform::RealPath(framePath));
     if (!pixels) {
-        PrintNotFound(framePath);
+        platform::LogImageNotFound(framePath);
         return nullptr;
     }
     const bool tinted = !(tint == NoTint);

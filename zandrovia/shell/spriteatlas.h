@@ -98,6 +98,11 @@ private:
     std::unique_ptr<kestrum::framework::AtlasBuilder> builder_;
 };
 
+// The numbered path of frame index of an animation path: the file name's
+// extension dot becomes a four-digit frame number and the dot
+// (frame.png → frame0000.png, frame0001.png, ...).
+std::string AnimationFramePath(const std::string& path, int index);
+
 // The width and height a PNG file's header names; (0, 0) when the file
 // cannot be read or is no PNG.
 platform::Vec2i PngSize(const std::string& diskPath);

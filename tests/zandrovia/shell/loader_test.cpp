@@ -2,6 +2,7 @@
 // and tinted), the white silhouettes of the hit-flash frames and particle
 // files.
 #include "zandrovia/shell/loader.h"
+#include "zandrovia/shell/spriteatlas.h"
 
 #include <gtest/gtest.h>
 
