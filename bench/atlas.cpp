@@ -31,13 +31,20 @@ std::vector<SpriteAtlas::Animation> Fleet() {
         int count;
         bool flash;
     } fleet[] = {
-        {"cargo/frame.png", 20, true},          {"hunter/frame.png", 21, true},
-        {"player/frame.png", 16, true},         {"launcher/frame.png", 18, true},
-        {"rocket/frame.png", 16, true},         {"sawcer/frame.png", 25, true},
-        {"tank/top/frame.png", 36, true},       {"tank/wheels/frame.png", 24, true},
-        {"crusher/frame.png", 50, false},       {"man/frame.png", 32, false},
-        {"pickups/laser/frame.png", 20, false}, {"pickups/nuke/frame.png", 20, false},
-        {"pickups/shield/frame.png", 20, false}, {"pickups/powerup/frame.png", 20, false},
+        {"cargo/frame.png", 20, true},
+        {"hunter/frame.png", 21, true},
+        {"player/frame.png", 16, true},
+        {"launcher/frame.png", 18, true},
+        {"rocket/frame.png", 16, true},
+        {"sawcer/frame.png", 25, true},
+        {"tank/top/frame.png", 36, true},
+        {"tank/wheels/frame.png", 24, true},
+        {"crusher/frame.png", 50, false},
+        {"man/frame.png", 32, false},
+        {"pickups/laser/frame.png", 20, false},
+        {"pickups/nuke/frame.png", 20, false},
+        {"pickups/shield/frame.png", 20, false},
+        {"pickups/powerup/frame.png", 20, false},
         {"pickups/tracker/frame.png", 20, false},
     };
     std::vector<SpriteAtlas::Animation> animations;

@@ -93,13 +93,16 @@ void MinimalGlSprites(benchmark::State& state) {
     for (const auto& p : positions) {
         const float x0 = p.x / width * 2 - 1, y0 = p.y / height * 2 - 1;
         const float x1 = (p.x + sprite) / width * 2 - 1, y1 = (p.y + sprite) / height * 2 - 1;
-        const V quad[6] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x1, y1, 1, 1}, {x0, y1, 0, 1}, {x0, y0, 0, 0}};
+        const V quad[6] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1},
+                           {x1, y1, 1, 1}, {x0, y1, 0, 1}, {x0, y0, 0, 0}};
         vertices.insert(vertices.end(), quad, quad + 6);
     }
-    const char* vs = "#version 330 core\nlayout(location=0) in vec2 p; layout(location=1) in vec2 t; out vec2 uv;"
-                     "void main(){ uv = t; gl_Position = vec4(p, 0, 1); }";
-    const char* fs = "#version 330 core\nin vec2 uv; uniform sampler2D image; out vec4 color;"
-                     "void main(){ color = texture(image, uv); }";
+    const char* vs =
+        "#version 330 core\nlayout(location=0) in vec2 p; layout(location=1) in vec2 t; out vec2 uv;"
+        "void main(){ uv = t; gl_Position = vec4(p, 0, 1); }";
+    const char* fs =
+        "#version 330 core\nin vec2 uv; uniform sampler2D image; out vec4 color;"
+        "void main(){ color = texture(image, uv); }";
     const GLuint program = gl::CreateProgram();
     for (auto [type, source] : {std::pair{GLenum(GL_VERTEX_SHADER), vs}, {GLenum(GL_FRAGMENT_SHADER), fs}}) {
         const GLuint shader = gl::CreateShader(type);
@@ -201,7 +204,9 @@ void Batches(benchmark::State& state) {
         drawCalls = canvas.DrawCalls();
     }
     state.counters["draw_calls"] = drawCalls;
-    state.SetLabel(std::string(order == 0 ? "one texture" : order == 1 ? "two alternating" : "twenty interleaved") +
+    state.SetLabel(std::string(order == 0   ? "one texture"
+                               : order == 1 ? "two alternating"
+                                            : "twenty interleaved") +
                    (flags ? ", linear" : ", nearest") + (swap ? ", swap" : ", glFinish"));
 }
 
@@ -210,9 +215,17 @@ BENCHMARK(Batches)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(CanvasSprites)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(7)
+BENCHMARK(CanvasSprites)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
     ->ReportAggregatesOnly(true);
-BENCHMARK(MinimalGlSprites)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(7)
+BENCHMARK(MinimalGlSprites)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

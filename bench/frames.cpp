@@ -71,9 +71,10 @@ int main(int argc, char** argv) {
         app.Step(true);
     }
     const double cpu = CpuSeconds() - cpuStart;
-    std::printf("video driver %s%s: %d frames in %.2f s: %.1f frames per second, CPU %.1f%% of one core, "
-                "%.2f ms of CPU a frame, %d draw calls a frame; %d gaps over 25 ms, the longest %.1f ms\n",
-                std::getenv("SDL_VIDEODRIVER"), unpaced ? " (unpaced)" : "", frames, wall, frames / wall,
-                100.0 * cpu / wall, frames ? 1000.0 * cpu / frames : 0.0, AppWindow->GetCanvas().DrawCalls(), late, 1000 * longest);
+    std::printf(
+        "video driver %s%s: %d frames in %.2f s: %.1f frames per second, CPU %.1f%% of one core, "
+        "%.2f ms of CPU a frame, %d draw calls a frame; %d gaps over 25 ms, the longest %.1f ms\n",
+        std::getenv("SDL_VIDEODRIVER"), unpaced ? " (unpaced)" : "", frames, wall, frames / wall, 100.0 * cpu / wall,
+        frames ? 1000.0 * cpu / frames : 0.0, AppWindow->GetCanvas().DrawCalls(), late, 1000 * longest);
     return 0;
 }

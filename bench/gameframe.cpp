@@ -24,18 +24,18 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "support/benchsupport.h"
-#include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/driver/gamedriver.h"
+#include "zandrovia/effects/pooledemitter.h"
+#include "zandrovia/effects/pooledparticle.h"
+#include "zandrovia/effects/trailparticle.h"
+#include "zandrovia/enemies/attackerbullet.h"
+#include "zandrovia/enemies/tankbullet.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/squadron/laser.h"
 #include "zandrovia/squadron/player.h"
 #include "zandrovia/squadron/playerbullet.h"
-#include "zandrovia/effects/pooledemitter.h"
-#include "zandrovia/effects/pooledparticle.h"
-#include "zandrovia/enemies/tankbullet.h"
 #include "zandrovia/squadron/targeting.h"
-#include "zandrovia/effects/trailparticle.h"
 #include "zandrovia/zandrovia.h"
 
 namespace {
@@ -93,8 +93,8 @@ void Refill() {
 struct FrameTimes {
     std::vector<double> update;  // update + render submission, ms
     std::vector<double> updateOnly;
-    std::vector<double> cpu;  // the same, in CPU time of the main thread
-    std::vector<double> flush;   // the batched drawing through GL, ms
+    std::vector<double> cpu;    // the same, in CPU time of the main thread
+    std::vector<double> flush;  // the batched drawing through GL, ms
     std::vector<int> drawCalls;
     int particles = 0, shots = 0, ships = 0;
     bool laser = false;
@@ -155,9 +155,10 @@ void MeasureFrames() {
     }
     Count(times);
     const auto [fewest, most] = std::minmax_element(times.drawCalls.begin(), times.drawCalls.end());
-    std::printf("busiest scene: %d ships, %d of 40 shots in flight, %d of 256 particles live, laser on in %d of "
-                "1000 frames\n",
-                times.ships, times.shots, times.particles, laserFrames);
+    std::printf(
+        "busiest scene: %d ships, %d of 40 shots in flight, %d of 256 particles live, laser on in %d of "
+        "1000 frames\n",
+        times.ships, times.shots, times.particles, laserFrames);
     std::printf("update + render submission per frame: median %.3f ms, worst %.3f ms (1000 frames)\n",
                 Median(times.update), *std::max_element(times.update.begin(), times.update.end()));
     std::printf("  in CPU time of the main thread: median %.3f ms, worst %.3f ms\n", Median(times.cpu),

@@ -19,12 +19,12 @@
 
 #include "kestrum-gui/guilayer.h"
 #include "support/benchsupport.h"
-#include "zandrovia/ui/button.h"
 #include "zandrovia/constants.h"
-#include "zandrovia/ui/creditbox.h"
 #include "zandrovia/driver/gamedriver.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/localscoreservice.h"
+#include "zandrovia/ui/button.h"
+#include "zandrovia/ui/creditbox.h"
 
 // Befriended by CreditBox: reaches its rebuild, which opening the menu runs.
 struct CreditBoxTestAccess {

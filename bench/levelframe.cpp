@@ -177,15 +177,16 @@ void MeasureLevels() {
     const auto over = std::count_if(calls.begin(), calls.end(), [](double n) { return n > 30; });
     std::printf("busiest level: %d, %d enemies in play at the start, %d ships left after %zu frames\n", busiest,
                 frames.enemies, frames.ships, frames.cpu.size());
-    std::printf("update + render submission per frame, CPU time of the main thread: median %.3f ms, "
-                "99th percentile %.3f ms, worst %.3f ms\n",
-                Median(frames.cpu), Percentile(frames.cpu, 0.99), Worst(frames.cpu));
+    std::printf(
+        "update + render submission per frame, CPU time of the main thread: median %.3f ms, "
+        "99th percentile %.3f ms, worst %.3f ms\n",
+        Median(frames.cpu), Percentile(frames.cpu, 0.99), Worst(frames.cpu));
     std::printf("  of which the update: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n",
                 Median(frames.update), Percentile(frames.update, 0.99), Worst(frames.update));
     std::printf("draw calls per frame: median %.0f, most %.0f, %td frames over 30\n", Median(calls), Worst(calls),
                 over);
-    std::printf("presenting (last batch, then %s), wall time: median %.3f ms, 99th percentile %.3f ms\n",
-                PresentedBy(), Median(frames.present), Percentile(frames.present, 0.99));
+    std::printf("presenting (last batch, then %s), wall time: median %.3f ms, 99th percentile %.3f ms\n", PresentedBy(),
+                Median(frames.present), Percentile(frames.present, 0.99));
     std::fflush(stdout);
 
     const char* folder = std::getenv("ZANDROVIA_SCREENSHOTS");

@@ -106,8 +106,8 @@ void PlayThrough(gamedriver::GameDriver& game) {
     std::printf("video driver: %s%s; load average at the start: %s\n", benchsupport::VideoDriver().c_str(),
                 benchsupport::OnDisplay() ? "" : " (frames finished with glFinish)",
                 benchsupport::LoadAverage().c_str());
-    std::printf("after start-up and loading: %.1f MB resident, peak %.1f MB\n", gamedriver::GameDriver::ResidentKb() / 1024.0,
-                gamedriver::GameDriver::PeakResidentKb() / 1024.0);
+    std::printf("after start-up and loading: %.1f MB resident, peak %.1f MB\n",
+                gamedriver::GameDriver::ResidentKb() / 1024.0, gamedriver::GameDriver::PeakResidentKb() / 1024.0);
     // A new game, as the program starts one: the tutorial.
     gameState = STATE_NEW_GAME;
     Span start;
@@ -126,11 +126,11 @@ void PlayThrough(gamedriver::GameDriver& game) {
             TimedFrame(game, change, seen);
             if (gameState == STATE_PLAY) break;
         }
-        std::printf("level %2d: play worst %5.1f ms (%d over 16 ms); change to level %2d: %d frames, worst %5.1f ms "
-                    "(frame %d), %d over 16 ms; %.1f MB resident, peak %.1f MB\n",
-                    level, play.worst, play.over, levelIndex, change.frames, change.worst, change.worstFrame,
-                    change.over, gamedriver::GameDriver::ResidentKb() / 1024.0,
-                    gamedriver::GameDriver::PeakResidentKb() / 1024.0);
+        std::printf(
+            "level %2d: play worst %5.1f ms (%d over 16 ms); change to level %2d: %d frames, worst %5.1f ms "
+            "(frame %d), %d over 16 ms; %.1f MB resident, peak %.1f MB\n",
+            level, play.worst, play.over, levelIndex, change.frames, change.worst, change.worstFrame, change.over,
+            gamedriver::GameDriver::ResidentKb() / 1024.0, gamedriver::GameDriver::PeakResidentKb() / 1024.0);
         std::fflush(stdout);
         for (const Span* span : {&play, &change}) {
             Span& all = span == &play ? allPlay : allChanges;
@@ -141,15 +141,14 @@ void PlayThrough(gamedriver::GameDriver& game) {
     }
     if (!Playing()) std::printf("the game ended early (state %d)\n", gameState);
     std::printf("frames with a spider in play: %d, with the saucer: %d\n", seen.spider, seen.saucer);
-    std::printf("in play: %d frames, worst CPU %.1f ms, %d over 16 ms\n", allPlay.frames, allPlay.worst,
-                allPlay.over);
+    std::printf("in play: %d frames, worst CPU %.1f ms, %d over 16 ms\n", allPlay.frames, allPlay.worst, allPlay.over);
     std::printf("level changes: %d frames, worst CPU %.1f ms, %d over 16 ms\n", allChanges.frames, allChanges.worst,
                 allChanges.over);
-    std::printf("peak resident memory through the whole game: %.1f MB (now %.1f MB: %.1f MB of the program's own "
-                "memory, %.1f MB of mapped files); load average at the end: %s\n",
-                gamedriver::GameDriver::PeakResidentKb() / 1024.0, gamedriver::GameDriver::ResidentKb() / 1024.0,
-                benchsupport::StatusMb("RssAnon"), benchsupport::StatusMb("RssFile"),
-                benchsupport::LoadAverage().c_str());
+    std::printf(
+        "peak resident memory through the whole game: %.1f MB (now %.1f MB: %.1f MB of the program's own "
+        "memory, %.1f MB of mapped files); load average at the end: %s\n",
+        gamedriver::GameDriver::PeakResidentKb() / 1024.0, gamedriver::GameDriver::ResidentKb() / 1024.0,
+        benchsupport::StatusMb("RssAnon"), benchsupport::StatusMb("RssFile"), benchsupport::LoadAverage().c_str());
     std::fflush(stdout);
 }
 
@@ -189,9 +188,10 @@ void Compare(const std::string& path, const std::string& earlier) {
     }
     const std::string diff = path.substr(0, path.size() - 4) + "-diff.png";
     marks.Save(diff);
-    std::printf("  compare: %d pixels differ (%d by more than 8 of 255), largest difference %d, within (%d,%d)-(%d,%d); "
-                "marked in %s\n",
-                differing, visible, largest, box.min.x, box.min.y, box.max.x, box.max.y, diff.c_str());
+    std::printf(
+        "  compare: %d pixels differ (%d by more than 8 of 255), largest difference %d, within (%d,%d)-(%d,%d); "
+        "marked in %s\n",
+        differing, visible, largest, box.min.x, box.min.y, box.max.x, box.max.y, diff.c_str());
 }
 
 // Level built afresh (with skip ms of its schedule brought forward) and

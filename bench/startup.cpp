@@ -33,8 +33,8 @@
 #include "platform/files.h"
 #include "support/benchsupport.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/shell/loader.h"
 #include "zandrovia/localization/localization.h"
+#include "zandrovia/shell/loader.h"
 #include "zandrovia/zandrovia.h"
 
 namespace {
@@ -134,9 +134,10 @@ void MeasureStartUp() {
     const FrameTime first = RunFrame(app);
     const double firstFrame = Ms(Clock::now() - start);
     const double firstFrameMb = StatusMb("VmRSS");
-    std::printf("start-up: modules %.1f ms, application object %.1f ms, preferences, language, texts and window "
-                "%.1f ms, first frame %.1f ms (CPU %.1f ms)\n",
-                modules, application - modules, window - application, first.wall, first.cpu);
+    std::printf(
+        "start-up: modules %.1f ms, application object %.1f ms, preferences, language, texts and window "
+        "%.1f ms, first frame %.1f ms (CPU %.1f ms)\n",
+        modules, application - modules, window - application, first.wall, first.cpu);
 
     // The main thread's CPU time beside the wall time: on a busy machine
     // the wall time of a frame also counts the time other programs ran.
@@ -163,9 +164,10 @@ void MeasureStartUp() {
         }
     }
     std::printf("start-up to first frame: %.1f ms\n", firstFrame);
-    std::printf("loader: %d frames for %d steps, %.1f ms in all (CPU %.1f ms); slowest frame %d: CPU %.1f ms; "
-                "%d frames over 16 ms of CPU\n",
-                frames, loader->Steps, total, totalCpu, slowestFrame, slowestCpu, over);
+    std::printf(
+        "loader: %d frames for %d steps, %.1f ms in all (CPU %.1f ms); slowest frame %d: CPU %.1f ms; "
+        "%d frames over 16 ms of CPU\n",
+        frames, loader->Steps, total, totalCpu, slowestFrame, slowestCpu, over);
 
     // The first 120 frames of the Game screen: the first builds the world
     // and the first level, the first ones draw every sprite for the first time.
@@ -181,12 +183,14 @@ void MeasureStartUp() {
                 static_cast<int>(std::count_if(game.begin(), game.end(), [](double ms) { return ms > 16; })));
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("resident memory: %.1f MB after the application object, %.1f MB after the first frame, "
-                "%.1f MB after loading and 120 Game frames\n",
-                applicationMb, firstFrameMb, StatusMb("VmRSS"));
-    std::printf("peak resident memory so far: %.1f MB (now %.1f MB of the program's own memory, %.1f MB of "
-                "mapped files: the libraries, the GL driver's above all)\n",
-                static_cast<double>(usage.ru_maxrss) / 1024.0, StatusMb("RssAnon"), StatusMb("RssFile"));
+    std::printf(
+        "resident memory: %.1f MB after the application object, %.1f MB after the first frame, "
+        "%.1f MB after loading and 120 Game frames\n",
+        applicationMb, firstFrameMb, StatusMb("VmRSS"));
+    std::printf(
+        "peak resident memory so far: %.1f MB (now %.1f MB of the program's own memory, %.1f MB of "
+        "mapped files: the libraries, the GL driver's above all)\n",
+        static_cast<double>(usage.ru_maxrss) / 1024.0, StatusMb("RssAnon"), StatusMb("RssFile"));
     std::fflush(stdout);
 
     // The idle tutorial screen, as a player who has not touched anything
@@ -211,11 +215,12 @@ void MeasureStartUp() {
         others += ms - (before != threadsBefore.others.end() ? before->second : 0);
     }
     const double main = threads.main - threadsBefore.main, driver = threads.driver - threadsBefore.driver;
-    std::printf("idle tutorial screen: %d frames in %.1f s (%.1f a second); CPU share of one core: process %.1f%%, "
-                "main thread %.1f%%, GL driver threads %.1f%%, other threads %.1f%%; the program's own threads "
-                "(all but the GL driver's) %.1f%%\n",
-                idleFrames, wall / 1000, idleFrames * 1000 / wall, 100 * process / wall, 100 * main / wall,
-                100 * driver / wall, 100 * others / wall, 100 * (main + others) / wall);
+    std::printf(
+        "idle tutorial screen: %d frames in %.1f s (%.1f a second); CPU share of one core: process %.1f%%, "
+        "main thread %.1f%%, GL driver threads %.1f%%, other threads %.1f%%; the program's own threads "
+        "(all but the GL driver's) %.1f%%\n",
+        idleFrames, wall / 1000, idleFrames * 1000 / wall, 100 * process / wall, 100 * main / wall, 100 * driver / wall,
+        100 * others / wall, 100 * (main + others) / wall);
     std::printf("  other threads:");
     for (const auto& [name, ms] : threads.others) std::printf(" %s", name.c_str());
     std::printf("\nload average at the end: %s\n", benchsupport::LoadAverage().c_str());

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& image : fw::TexturePacker::GrabImages(atlas, text)) {
         if (!image) fuzzsupport::Fail("a null sub-image");
         const platform::Recti rect = image->Rect();
-        if (rect.min.x < 0 || rect.min.y < 0 || rect.max.x > width || rect.max.y > height ||
-            image->Width() < 0 || image->Height() < 0) {
+        if (rect.min.x < 0 || rect.min.y < 0 || rect.max.x > width || rect.max.y > height || image->Width() < 0 ||
+            image->Height() < 0) {
             fuzzsupport::Fail("a sub-image outside the atlas");
         }
     }

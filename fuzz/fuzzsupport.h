@@ -37,8 +37,7 @@ std::string WriteFile(std::string_view name, std::string_view bytes);
 // every request gives its lowest value.
 class Input {
 public:
-    Input(const std::uint8_t* data, std::size_t size)
-        : rest_(reinterpret_cast<const char*>(data), size) {}
+    Input(const std::uint8_t* data, std::size_t size) : rest_(reinterpret_cast<const char*>(data), size) {}
 
     std::uint8_t Byte();
     // A number from low to high (inclusive) from up to four bytes.

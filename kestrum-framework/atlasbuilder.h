@@ -48,9 +48,8 @@ public:
     // one that does not fit a page with its gutters, gets no slot. maxSide 0
     // takes the driver's largest texture (4096 while GL is not available),
     // in any case at most LargestPage. flags are the pages' texture flags.
-    explicit AtlasBuilder(const std::vector<platform::Vec2i>& sizes,
-                          int flags = platform::TextureFlags::FilterMipmap, int maxSide = 0,
-                          int maxLevel = DefaultMaxLevel);
+    explicit AtlasBuilder(const std::vector<platform::Vec2i>& sizes, int flags = platform::TextureFlags::FilterMipmap,
+                          int maxSide = 0, int maxLevel = DefaultMaxLevel);
 
     std::size_t Slots() const { return slots_.size(); }
     // The page of slot i, -1 for a size that got no slot (or an i out of range).

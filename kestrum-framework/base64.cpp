@@ -53,9 +53,7 @@ bool IsBlank(unsigned char c) { return c == ' ' || c == '\n' || c == '\r' || c =
 
 }  // namespace
 
-void InitBase64Unit() {
-    Base64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
-}
+void InitBase64Unit() { Base64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="; }
 
 void Base64::Init_() {
     if (!Base64Table.empty()) return;
@@ -154,8 +152,7 @@ void Base64::PeekBytes_(const platform::DataBuffer& buffer, int offset, std::vec
     }
 }
 
-std::string Base64::PeekString_(const platform::DataBuffer& buffer, int offset, int count,
-                                std::string_view encoding) {
+std::string Base64::PeekString_(const platform::DataBuffer& buffer, int offset, int count, std::string_view encoding) {
     const std::vector<int> bytes = PeekBytes_(buffer, offset, count);
     if (encoding == "utf8") {
         std::vector<unsigned> raw(bytes.size());

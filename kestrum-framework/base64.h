@@ -31,8 +31,7 @@ class Base64 {
 public:
     static std::string Encode(const std::vector<int>& data, bool pad = true, bool breakLines = false,
                               int lineLength = 76);
-    static std::string Encode(std::string_view text, bool pad = true, bool breakLines = false,
-                              int lineLength = 76);
+    static std::string Encode(std::string_view text, bool pad = true, bool breakLines = false, int lineLength = 76);
 
     // The bytes of a Base64 text; empty for an empty text, a text without a
     // whole byte, or a text that is not Base64.
@@ -47,8 +46,8 @@ private:
     static std::vector<int> PeekBytes_(const platform::DataBuffer& buffer, int offset, int count);
     // Copies bytes from offset into array from arrayIndex on, cut at the end
     // of both the buffer and the array.
-    static void PeekBytes_(const platform::DataBuffer& buffer, int offset, std::vector<int>& array,
-                           int arrayIndex, int count);
+    static void PeekBytes_(const platform::DataBuffer& buffer, int offset, std::vector<int>& array, int arrayIndex,
+                           int count);
     // Bytes turned into text by encoding "utf8" (malformed bytes become
     // U+FFFD, one per bad byte) or "ascii" (each byte one character of that
     // code). Any other name prints "Invalid string encoding:<name>" and gives "".

@@ -40,13 +40,9 @@ BitmapFont::ImagePtr BitmapFont::CharImage(int code) const {
 
 int BitmapFont::CharWidth(int code) const { return ValidCode(code) ? Widths[static_cast<std::size_t>(code)] : 0; }
 
-int BitmapFont::CharOffsetX(int code) const {
-    return ValidCode(code) ? OffsetsX[static_cast<std::size_t>(code)] : 0;
-}
+int BitmapFont::CharOffsetX(int code) const { return ValidCode(code) ? OffsetsX[static_cast<std::size_t>(code)] : 0; }
 
-int BitmapFont::CharOffsetY(int code) const {
-    return ValidCode(code) ? OffsetsY[static_cast<std::size_t>(code)] : 0;
-}
+int BitmapFont::CharOffsetY(int code) const { return ValidCode(code) ? OffsetsY[static_cast<std::size_t>(code)] : 0; }
 
 double BitmapFont::Advance(std::string_view text) const {
     // Summed in 64 bits: a spacing near the ends of the Int range overflows
@@ -64,8 +60,8 @@ float BitmapFont::TextWidth(std::string_view text, float scale) const {
 
 float BitmapFont::TextHeight(std::string_view, float scale) const { return scale * Height; }
 
-void BitmapFont::Draw(platform::Canvas& canvas, std::string_view text, float x, float y, float scaleX,
-                      float scaleY, float handleX, float handleY) const {
+void BitmapFont::Draw(platform::Canvas& canvas, std::string_view text, float x, float y, float scaleX, float scaleY,
+                      float handleX, float handleY) const {
     const float width = static_cast<float>(Advance(text));
     float penX = x - width * scaleX * handleX;
     const float penY = y - handleY * (scaleY * Height);
@@ -79,8 +75,8 @@ void BitmapFont::Draw(platform::Canvas& canvas, std::string_view text, float x, 
     }
 }
 
-void BitmapFont::Draw(platform::Canvas& canvas, std::string_view text, platform::Vec2f location,
-                      platform::Vec2f scale, platform::Vec2f handle) const {
+void BitmapFont::Draw(platform::Canvas& canvas, std::string_view text, platform::Vec2f location, platform::Vec2f scale,
+                      platform::Vec2f handle) const {
     Draw(canvas, text, location.x, location.y, scale.x, scale.y, handle.x, handle.y);
 }
 

@@ -47,10 +47,10 @@ public:
     // scale × Height, whatever the text.
     float TextHeight(std::string_view text, float scale = 1) const;
 
-    void Draw(platform::Canvas& canvas, std::string_view text, float x, float y, float scaleX = 1,
-              float scaleY = 1, float handleX = 0, float handleY = 0) const;
-    void Draw(platform::Canvas& canvas, std::string_view text, platform::Vec2f location,
-              platform::Vec2f scale = {1, 1}, platform::Vec2f handle = {0, 0}) const;
+    void Draw(platform::Canvas& canvas, std::string_view text, float x, float y, float scaleX = 1, float scaleY = 1,
+              float handleX = 0, float handleY = 0) const;
+    void Draw(platform::Canvas& canvas, std::string_view text, platform::Vec2f location, platform::Vec2f scale = {1, 1},
+              platform::Vec2f handle = {0, 0}) const;
 
     float Height = 0;
     int Spacing = 0;

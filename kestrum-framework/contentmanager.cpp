@@ -1,7 +1,6 @@
 // Content manager: lookups by linear scan, loads through the platform.
 #include "kestrum-framework/contentmanager.h"
 
-
 #include "kestrum-framework/arrays.h"
 #include "kestrum-framework/assetpath.h"
 #include "kestrum-framework/config.h"
@@ -166,9 +165,7 @@ FontPtr ContentManager::RecordFont_(const FontPtr& font, const std::string& path
 
 SoundPtr ContentManager::GetSound(const std::string& path) {
     ExpandSounds_();
-    const Sound_* hit = FindRecord(Sounds, SoundCount, [&](const Sound_& entry) {
-        return SamePath(entry.Path, path);
-    });
+    const Sound_* hit = FindRecord(Sounds, SoundCount, [&](const Sound_& entry) { return SamePath(entry.Path, path); });
     if (hit) return hit->Sound;
     Sound_& record = NextSlot(Sounds, SoundCount);
     record.Sound = platform::Sound::Load(Resolve(path));
@@ -178,9 +175,8 @@ SoundPtr ContentManager::GetSound(const std::string& path) {
 
 std::string ContentManager::GetString(const std::string& path) {
     ExpandStrings_();
-    const String_* hit = FindRecord(Strings, StringCount, [&](const String_& entry) {
-        return SamePath(entry.Path, path);
-    });
+    const String_* hit =
+        FindRecord(Strings, StringCount, [&](const String_& entry) { return SamePath(entry.Path, path); });
     if (hit) return hit->Text;
     String_& record = NextSlot(Strings, StringCount);
     record.Text = platform::LoadString(Resolve(path));
@@ -190,9 +186,8 @@ std::string ContentManager::GetString(const std::string& path) {
 
 ConfigPtr ContentManager::GetConfig(const std::string& path) {
     ExpandConfigs_();
-    const Config_* hit = FindRecord(Configs, ConfigCount, [&](const Config_& entry) {
-        return SamePath(entry.Path, path);
-    });
+    const Config_* hit =
+        FindRecord(Configs, ConfigCount, [&](const Config_& entry) { return SamePath(entry.Path, path); });
     if (hit) return hit->Config;
     Config_& record = NextSlot(Configs, ConfigCount);
     record.Config = std::make_shared<config::Config>(Resolve(path));
@@ -220,7 +215,8 @@ ImagePtr ContentManager::GetBump(const std::string& diffuse, const std::string& 
     ExpandBumps_();
     shader = OrShader(shader, "bump");
     const Bump_* hit = FindRecord(Bumps, BumpCount, [&](const Bump_& entry) {
-        return entry.Shader == shader && SamePath(entry.Diffuse, diffuse) && SamePath(entry.Normal, normal) && SamePath(entry.Specular, specular);
+        return entry.Shader == shader && SamePath(entry.Diffuse, diffuse) && SamePath(entry.Normal, normal) &&
+               SamePath(entry.Specular, specular);
     });
     if (hit) return hit->Image;
     Bump_& record = NextSlot(Bumps, BumpCount);
@@ -240,8 +236,7 @@ namespace {
 
 // AddImage and AddLight share their records' shape.
 template <typename Record>
-ImagePtr AddTo(std::vector<std::shared_ptr<Record>>& list, int& count, const ImagePtr& image,
-               const std::string& path) {
+ImagePtr AddTo(std::vector<std::shared_ptr<Record>>& list, int& count, const ImagePtr& image, const std::string& path) {
     if (!image) return nullptr;
     platform::Shader* shader = image->GetShader();
     const int flags = image->GetTexture() ? image->GetTexture()->Flags() : 0;

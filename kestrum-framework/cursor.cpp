@@ -48,8 +48,8 @@ char32_t Cursor::SeparatorChar() const {
 std::string Cursor::HandleText(const platform::KeyEvent& event, const std::string& text) {
     if (event.type != platform::KeyEvent::KeyChar || !IsPrintable(event)) return HandleKey(event, text);
     std::u32string chars = platform::ToUtf32(text);
-    std::u32string typed = event.text.empty() ? std::u32string(1, static_cast<char32_t>(event.key))
-                                              : platform::ToUtf32(event.text);
+    std::u32string typed =
+        event.text.empty() ? std::u32string(1, static_cast<char32_t>(event.key)) : platform::ToUtf32(event.text);
     const int p = std::clamp(position_, 0, Length(chars));
     chars.insert(static_cast<std::size_t>(p), typed);
     position_ = p + Length(typed);
@@ -220,8 +220,8 @@ void Cursor::DrawSelection(platform::Canvas& canvas, const std::string& text, fl
     }
 }
 
-void Cursor::DrawText2(platform::Canvas& canvas, const std::string& text, float x, float y,
-                       platform::Color textColor, platform::Color caretColor, platform::Color selectionColor) const {
+void Cursor::DrawText2(platform::Canvas& canvas, const std::string& text, float x, float y, platform::Color textColor,
+                       platform::Color caretColor, platform::Color selectionColor) const {
     const auto& font = canvas.Font();
     if (!font) return;
     canvas.Color(selectionColor);

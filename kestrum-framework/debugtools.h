@@ -13,10 +13,10 @@ namespace kestrum::framework::debugtools {
 
 // Colour of a layer object's flag number n: grey, red, green, blue, yellow,
 // cyan, orange, magenta.
-inline std::array<platform::Color, 8> DebugPalette{
-    platform::Color{0.5f, 0.5f, 0.5f, 1}, platform::Color{1, 0, 0, 1},    platform::Color{0, 1, 0, 1},
-    platform::Color{0, 0, 1, 1},          platform::Color{1, 1, 0, 1},    platform::Color{0, 1, 1, 1},
-    platform::Color{1, 0.5f, 0, 1},       platform::Color{1, 0, 1, 1}};
+inline std::array<platform::Color, 8> DebugPalette{platform::Color{0.5f, 0.5f, 0.5f, 1}, platform::Color{1, 0, 0, 1},
+                                                   platform::Color{0, 1, 0, 1},          platform::Color{0, 0, 1, 1},
+                                                   platform::Color{1, 1, 0, 1},          platform::Color{0, 1, 1, 1},
+                                                   platform::Color{1, 0.5f, 0, 1},       platform::Color{1, 0, 1, 1}};
 // A selected layer object's overlay: 0 none, 1 filled rectangle, 2 outline.
 inline int SelectionMode = 1;
 // Blend mode and colour of that overlay and of a widget's debug bounds.

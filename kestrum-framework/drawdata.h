@@ -50,8 +50,8 @@ public:
     // (x, y) + Offset. Then sets the canvas blend mode to BlendMode and its
     // colour to Color × color. The caller pushes the matrix before and pops
     // it after drawing the element.
-    void Apply(platform::Canvas& canvas, float x, float y, float width, float height, float rotation,
-               float handleX, float handleY, platform::Color color) const;
+    void Apply(platform::Canvas& canvas, float x, float y, float width, float height, float rotation, float handleX,
+               float handleY, platform::Color color) const;
 };
 
 class ImageData : public DrawData {

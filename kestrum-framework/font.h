@@ -22,17 +22,15 @@ namespace kestrum::framework::font {
 // (x, y), (1, 1) its bottom-right corner. With centre set every line is
 // centred on the middle of the widest one. The canvas matrix is pushed and
 // popped.
-void DrawText(platform::Canvas& canvas, std::string_view text, float x, float y, float handleX = 0,
-              float handleY = 0, bool centre = false, std::string_view separator = "\n");
+void DrawText(platform::Canvas& canvas, std::string_view text, float x, float y, float handleX = 0, float handleY = 0,
+              bool centre = false, std::string_view separator = "\n");
 
 // The width of the widest line, truncated; 0 without a font.
-int TextWidth(const std::shared_ptr<platform::Font>& font, std::string_view text,
-              std::string_view separator = "\n");
+int TextWidth(const std::shared_ptr<platform::Font>& font, std::string_view text, std::string_view separator = "\n");
 
 // The number of lines times the truncated line height; 0 without a font.
 // An empty text is one line.
-int TextHeight(const std::shared_ptr<platform::Font>& font, std::string_view text,
-               std::string_view separator = "\n");
+int TextHeight(const std::shared_ptr<platform::Font>& font, std::string_view text, std::string_view separator = "\n");
 
 // Word-wraps text to width: words are cut at single spaces and joined while
 // the measured line stays narrower than width; every separator ends a line

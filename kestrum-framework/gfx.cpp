@@ -44,15 +44,14 @@ std::vector<int> MakeNinePatch(const platform::Image& image, int c) {
     const int w = image.Width(), h = image.Height();
     const int wt = w - 2 * c, ht = h - 2 * c, wc = w - c, hc = h - c;
     return {
-        0, 0,  c, c,  c,  0,  wt, c,  wc, 0,  c,  c,   // top row
-        0, c,  c, ht, c,  c,  wt, ht, wc, c,  c,  ht,  // middle row
-        0, hc, c, c,  c,  hc, wt, c,  wc, hc, c,  c,   // bottom row
+        0, 0,  c, c,  c, 0,  wt, c,  wc, 0,  c, c,   // top row
+        0, c,  c, ht, c, c,  wt, ht, wc, c,  c, ht,  // middle row
+        0, hc, c, c,  c, hc, wt, c,  wc, hc, c, c,   // bottom row
     };
 }
 
 void Draw9Patch(platform::Canvas& canvas, const ImagePtr& image, const std::vector<int>& borders, float x, float y,
-                float width, float height, float rotation, float scaleX, float scaleY, float handleX,
-                float handleY) {
+                float width, float height, float rotation, float scaleX, float scaleY, float handleX, float handleY) {
     if (!image) return;
     if (borders.size() == 1) {
         Draw9Patch(canvas, image, MakeNinePatch(*image, borders[0]), x, y, width, height, rotation, scaleX, scaleY,
@@ -130,8 +129,7 @@ void DrawImageEx(platform::Canvas& canvas, const ImagePtr& image, float x, float
     canvas.PopMatrix();
 }
 
-void DrawThickLine(platform::Canvas& canvas, const ImagePtr& image, float x1, float y1, float x2, float y2,
-                   int mode) {
+void DrawThickLine(platform::Canvas& canvas, const ImagePtr& image, float x1, float y1, float x2, float y2, int mode) {
     if (!image) {
         canvas.DrawLine(x1, y1, x2, y2);
         return;
@@ -144,18 +142,14 @@ void DrawThickLine(platform::Canvas& canvas, const ImagePtr& image, float x1, fl
     canvas.Rotate(-std::atan2(y2 - y1, x2 - x1));
     canvas.Translate(0, -h * 0.5f);
     switch (mode) {
-        case 0:
-            canvas.DrawRect(0, 0, length, h, *image);
-            break;
+        case 0: canvas.DrawRect(0, 0, length, h, *image); break;
         case 1:
             // The source runs past the image's width, so the texture repeats
             // where it wraps.
             canvas.DrawRect(0, 0, length, h, *image, 0, 0, static_cast<float>(Trunc(length)),
                             static_cast<float>(Trunc(h)));
             break;
-        default:
-            canvas.DrawRect(0, 0, w, h, *image);
-            break;
+        default: canvas.DrawRect(0, 0, w, h, *image); break;
     }
     canvas.PopMatrix();
 }
@@ -165,8 +159,7 @@ void DrawThickLine(platform::Canvas& canvas, const ImagePtr& image, platform::Ve
     DrawThickLine(canvas, image, from.x, from.y, to.x, to.y, repeat ? 1 : 0);
 }
 
-void DrawTiled(platform::Canvas& canvas, const ImagePtr& image, float offsetX, float offsetY, int width,
-               int height) {
+void DrawTiled(platform::Canvas& canvas, const ImagePtr& image, float offsetX, float offsetY, int width, int height) {
     if (!image) return;
     const int wi = image->Width(), hi = image->Height();
     if (wi <= 0 || hi <= 0) return;
@@ -323,8 +316,8 @@ void TweakImage(const ImagePtr& image, int colorKey, int lightDepthKey, int scal
 
 std::vector<ImagePtr> LoadFrames(const std::string& path, int count, bool padded) {
     if (count < 1) return {};
-    const ImagePtr strip = platform::Image::Load(ResolvePath(path, "asset::"), nullptr,
-                                                 platform::TextureFlags::FilterMipmap);
+    const ImagePtr strip =
+        platform::Image::Load(ResolvePath(path, "asset::"), nullptr, platform::TextureFlags::FilterMipmap);
     if (!strip) return {};
     // Doubles, so that the last frame of a strip ends exactly on its edge.
     const double pitch = static_cast<double>(strip->Width()) / count;

@@ -41,8 +41,8 @@ using platform::PixmapPtr;
 // (fractions of width and height) at (x, y), turned and scaled about it.
 // Nothing is drawn for a null image.
 void Draw9Patch(platform::Canvas& canvas, const ImagePtr& image, const std::vector<int>& borders, float x, float y,
-                float width, float height, float rotation = 0, float scaleX = 1, float scaleY = 1,
-                float handleX = 0, float handleY = 0);
+                float width, float height, float rotation = 0, float scaleX = 1, float scaleY = 1, float handleX = 0,
+                float handleY = 0);
 // The same with the borders MakeNinePatch(image, border) builds.
 void Draw9Patch(platform::Canvas& canvas, const ImagePtr& image, int border, float x, float y, float width,
                 float height, float rotation = 0, float scaleX = 1, float scaleY = 1, float handleX = 0,
@@ -68,8 +68,7 @@ void DrawThickLine(platform::Canvas& canvas, const ImagePtr& image, platform::Ve
 
 // Tiles image over width × height seen through the scroll offset, with two
 // spare tiles before and three after in each direction.
-void DrawTiled(platform::Canvas& canvas, const ImagePtr& image, float offsetX, float offsetY, int width,
-               int height);
+void DrawTiled(platform::Canvas& canvas, const ImagePtr& image, float offsetX, float offsetY, int width, int height);
 
 // A bar of width × height placed by its handle at (x, y): the background in
 // backColor, then, when value > 0, the part value / max of it from the left

@@ -95,8 +95,8 @@ bool CircleSegmentOverlap(float cx, float cy, float radius, float x1, float y1, 
     return distance <= radius;
 }
 
-bool PointInRotatedRect(float x, float y, float width, float height, float px, float py, float angle,
-                        float handleX, float handleY) {
+bool PointInRotatedRect(float x, float y, float width, float height, float px, float py, float angle, float handleX,
+                        float handleY) {
     const float dx = px - x, dy = py - y;
     const float c = std::cos(angle), s = std::sin(angle);
     const float lx = dx * c - dy * s + handleX * width;

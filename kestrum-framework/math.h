@@ -45,8 +45,8 @@ bool CircleSegmentOverlap(float cx, float cy, float radius, float x1, float y1, 
 // (x, y) is the rectangle's handle point, placed at (handleX, handleY) as
 // fractions of its size; edges count as inside. Callers testing against an
 // object rotated by r pass the angle -r.
-bool PointInRotatedRect(float x, float y, float width, float height, float px, float py, float angle,
-                        float handleX, float handleY);
+bool PointInRotatedRect(float x, float y, float width, float height, float px, float py, float angle, float handleX,
+                        float handleY);
 
 // The point turned about the centre by the angle.
 platform::Vec2f RotatePoint(platform::Vec2f point, platform::Vec2f centre, float angle);

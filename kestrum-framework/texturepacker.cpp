@@ -26,8 +26,7 @@ std::vector<TexturePacker::ImagePtr> TexturePacker::GrabImages(const ImagePtr& a
     return images;
 }
 
-TexturePacker::ImagePtr TexturePacker::GrabImage(const ImagePtr& atlas, std::string_view text,
-                                                 std::string_view name) {
+TexturePacker::ImagePtr TexturePacker::GrabImage(const ImagePtr& atlas, std::string_view text, std::string_view name) {
     if (!atlas) return nullptr;
     for (const auto& line : platform::Split(text, "\n")) {
         if (!platform::StartsWith(line, name)) continue;

@@ -126,8 +126,7 @@ void GuiLayer::DrawDebugEditor_(platform::Canvas& canvas) {
     canvas.DrawRect(0, barTop, static_cast<float>(WindowWidth()), barHeight);
     if (!Dragged) return;
     const std::string name = Dragged->Name.empty() ? "\"\"" : Dragged->Name;
-    const std::string text =
-        "Name=" + name + " | Location=" + Number(Dragged->X()) + "," + Number(Dragged->Y());
+    const std::string text = "Name=" + name + " | Location=" + Number(Dragged->X()) + "," + Number(Dragged->Y());
     canvas.Color(framework::EditorTextColor);
     canvas.DrawText(text, 8, barTop + barHeight * 0.5f - fontHeight * 0.5f, 0, 0);
 }

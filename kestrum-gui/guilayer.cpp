@@ -216,8 +216,9 @@ std::shared_ptr<GuiObject> GuiLayer::GetObject(const std::string& name) {
 }
 
 void GuiLayer::ZSort() {
-    std::stable_sort(Objects.begin(), Objects.end(),
-                     [](const std::shared_ptr<GuiObject>& a, const std::shared_ptr<GuiObject>& b) { return a->Z > b->Z; });
+    std::stable_sort(
+        Objects.begin(), Objects.end(),
+        [](const std::shared_ptr<GuiObject>& a, const std::shared_ptr<GuiObject>& b) { return a->Z > b->Z; });
 }
 
 void GuiLayer::ApplyTransform(platform::Canvas& canvas) const {

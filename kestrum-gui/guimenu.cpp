@@ -60,8 +60,8 @@ void GuiMenuBar::DrawSurface_(platform::Canvas& canvas) {
     if (!image) return;
     canvas.PushMatrix();
     ApplyDrawData_(canvas, *Surface.DrawData(state, Frame));
-    framework::Draw9Patch(canvas, image, Surface.Borders, Width_, 0,
-                          static_cast<float>(layer->WindowWidth()) - Width_, Height(), 0, ScaleX, ScaleY, 0, 0);
+    framework::Draw9Patch(canvas, image, Surface.Borders, Width_, 0, static_cast<float>(layer->WindowWidth()) - Width_,
+                          Height(), 0, ScaleX, ScaleY, 0, 0);
     canvas.PopMatrix();
 }
 

@@ -46,9 +46,7 @@ GuiLayer* GuiObject::Layer() const {
     return group->Layer_;
 }
 
-void GuiObject::Group(const std::shared_ptr<GuiGroup>& group) {
-    GroupInsert(group, -1);
-}
+void GuiObject::Group(const std::shared_ptr<GuiGroup>& group) { GroupInsert(group, -1); }
 
 void GuiObject::GroupInsert(const std::shared_ptr<GuiGroup>& group, int index) {
     auto self = Self();
@@ -88,9 +86,7 @@ void GuiObject::Remove() {
     if (!Group_.expired()) Group(nullptr);
 }
 
-std::shared_ptr<GuiObject> GuiObject::GetObject(const std::string& name) {
-    return Name == name ? Self() : nullptr;
-}
+std::shared_ptr<GuiObject> GuiObject::GetObject(const std::string& name) { return Name == name ? Self() : nullptr; }
 
 void GuiObject::UpdateWorldData_() {
     worldX_ = X();
@@ -276,8 +272,7 @@ void GuiObject::DrawSelection_(platform::Canvas& canvas) {
 }
 
 void GuiObject::ApplyDrawData_(platform::Canvas& canvas, const framework::DrawData& data) const {
-    data.Apply(canvas, X(), Y(), Width() * ScaleX, Height() * ScaleY, -Rotation, Handle.x, Handle.y,
-               Brightness(Color));
+    data.Apply(canvas, X(), Y(), Width() * ScaleX, Height() * ScaleY, -Rotation, Handle.x, Handle.y, Brightness(Color));
 }
 
 void GuiObject::DrawOverlays_(platform::Canvas& canvas) {

@@ -43,8 +43,8 @@ void GuiLayer::UpdateEvents_() {
         // release could never see it. Its press, and those of a group's
         // members, end here, or they would stay pressed and take their next
         // click's release for a click.
-        const bool keep = prev->PressCaptured &&
-                          (prev == Modal || (!Modal && prev->Layer() == this && EnabledInTree(*prev)));
+        const bool keep =
+            prev->PressCaptured && (prev == Modal || (!Modal && prev->Layer() == this && EnabledInTree(*prev)));
         if (!keep) {
             prev->ReleasePress_();
             Current = nullptr;

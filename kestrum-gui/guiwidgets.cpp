@@ -54,7 +54,8 @@ void GuiPanel::Draw(platform::Canvas& canvas) {
 void GuiTabber::SetDocument(int index) {
     for (int i = 0; i < static_cast<int>(Documents.size()); ++i) {
         const auto& document = Documents[static_cast<std::size_t>(i)];
-        const std::shared_ptr<Tab> tab = i < static_cast<int>(Tabs.size()) ? Tabs[static_cast<std::size_t>(i)] : nullptr;
+        const std::shared_ptr<Tab> tab =
+            i < static_cast<int>(Tabs.size()) ? Tabs[static_cast<std::size_t>(i)] : nullptr;
         if (i == index) {
             if (document) {
                 document->Enabled(true);

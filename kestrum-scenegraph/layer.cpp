@@ -13,8 +13,7 @@ namespace kestrum::scenegraph {
 
 using platform::Vec2f;
 
-Layer::Layer()
-    : TaskManager(std::make_shared<framework::TaskManager>()), Grid_(3, 3) {}
+Layer::Layer() : TaskManager(std::make_shared<framework::TaskManager>()), Grid_(3, 3) {}
 
 Layer::~Layer() {
     // Objects kept alive elsewhere must not point at a layer that is gone.
@@ -225,13 +224,9 @@ bool ButtonFlag(const std::array<bool, 4>& flags, int button) {
 
 }  // namespace
 
-bool Layer::MouseDown(int button) const {
-    return Scene_ != nullptr && ButtonFlag(Scene_->InputDevice.Down, button);
-}
+bool Layer::MouseDown(int button) const { return Scene_ != nullptr && ButtonFlag(Scene_->InputDevice.Down, button); }
 
-bool Layer::MouseHit(int button) const {
-    return Scene_ != nullptr && ButtonFlag(Scene_->InputDevice.Hit, button);
-}
+bool Layer::MouseHit(int button) const { return Scene_ != nullptr && ButtonFlag(Scene_->InputDevice.Hit, button); }
 
 bool Layer::MouseReleased(int button) const {
     return Scene_ != nullptr && ButtonFlag(Scene_->InputDevice.Released, button);

@@ -139,8 +139,8 @@ void LayerObject::OnCollision(const std::shared_ptr<LayerObject>&) {}
 
 bool LayerObject::CollisionMethod(const std::shared_ptr<LayerObject>& other) {
     if (!other) return false;
-    return framework::RectsOverlap(X(), Y(), TruncToInt(Width() * Scale.x), TruncToInt(Height() * Scale.y),
-                                   other->X(), other->Y(), TruncToInt(other->Width() * other->Scale.x),
+    return framework::RectsOverlap(X(), Y(), TruncToInt(Width() * Scale.x), TruncToInt(Height() * Scale.y), other->X(),
+                                   other->Y(), TruncToInt(other->Width() * other->Scale.x),
                                    TruncToInt(other->Height() * other->Scale.y), true);
 }
 

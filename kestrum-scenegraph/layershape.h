@@ -47,8 +47,7 @@ public:
     LayerPolygon() = default;
     static std::shared_ptr<LayerPolygon> New(scenegraph::Layer* layer);
     // On the layer, then the points (a flat x1, y1, x2, y2, ... list), then the type.
-    static std::shared_ptr<LayerPolygon> New(scenegraph::Layer* layer, const std::vector<float>& vertices,
-                                             int type);
+    static std::shared_ptr<LayerPolygon> New(scenegraph::Layer* layer, const std::vector<float>& vertices, int type);
 
     // 0 orthogonal, 1 isometric; any other value draws nothing.
     int Orientation = 0;

@@ -92,8 +92,7 @@ void Particle::OnUpdate() {
     UpdateMotion_();
     UpdateColor_();
     UpdateScale_();
-    if (TimeToLive != 0 &&
-        static_cast<float>(framework::TaskTime()) > static_cast<float>(StartTime) + TimeToLive) {
+    if (TimeToLive != 0 && static_cast<float>(framework::TaskTime()) > static_cast<float>(StartTime) + TimeToLive) {
         Remove();
     }
 }

@@ -19,8 +19,7 @@ std::shared_ptr<T> Named(const platform::Stack<std::shared_ptr<T>>& list, const 
 
 }  // namespace
 
-Scene::Scene(platform::Window* view)
-    : TaskManager(std::make_shared<framework::TaskManager>()), View(view) {}
+Scene::Scene(platform::Window* view) : TaskManager(std::make_shared<framework::TaskManager>()), View(view) {}
 
 Scene::~Scene() {
     // Layers and cameras kept alive elsewhere must not point at a scene that is gone.

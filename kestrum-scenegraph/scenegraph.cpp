@@ -55,9 +55,8 @@ LayerObjectPtr FindNeighbour(LayerObject& self, const std::vector<Layer*>& layer
 std::shared_ptr<LayerObject> LayerObject::GetLayerObject(const std::vector<scenegraph::Layer*>& layers,
                                                          const std::vector<int>& dx, const std::vector<int>& dy,
                                                          const std::vector<std::string>& identifiers) {
-    return FindNeighbour(*this, layers, dx, dy, [&](const LayerObject& o) {
-        return framework::Contains(o.Identifier, identifiers);
-    });
+    return FindNeighbour(*this, layers, dx, dy,
+                         [&](const LayerObject& o) { return framework::Contains(o.Identifier, identifiers); });
 }
 
 std::shared_ptr<LayerObject> LayerObject::GetLayerObject(const std::vector<scenegraph::Layer*>& layers,

@@ -49,27 +49,21 @@ std::shared_ptr<framework::ContentManager> SceneLoader::Content_() {
 
 void SceneLoader::OnConfig(const ConfigPtr&) {}
 
-std::shared_ptr<LayerSprite> SceneLoader::NewLayerSprite(const std::string&) {
-    return std::make_shared<LayerSprite>();
-}
+std::shared_ptr<LayerSprite> SceneLoader::NewLayerSprite(const std::string&) { return std::make_shared<LayerSprite>(); }
 
 std::shared_ptr<LayerRectangle> SceneLoader::NewLayerRectangle(const std::string&) {
     return std::make_shared<LayerRectangle>();
 }
 
-std::shared_ptr<LayerObject> SceneLoader::NewLayerObject(const std::string&) {
-    return std::make_shared<LayerObject>();
-}
+std::shared_ptr<LayerObject> SceneLoader::NewLayerObject(const std::string&) { return std::make_shared<LayerObject>(); }
 
-std::shared_ptr<LayerGroup> SceneLoader::NewLayerGroup(const std::string&) {
-    return std::make_shared<LayerGroup>();
-}
+std::shared_ptr<LayerGroup> SceneLoader::NewLayerGroup(const std::string&) { return std::make_shared<LayerGroup>(); }
 
 std::shared_ptr<scenegraph::Layer> SceneLoader::NewLayer(const std::string&) { return Layer::New(nullptr); }
 
 std::shared_ptr<platform::Image> SceneLoader::LoadImage(const std::string& path, platform::Shader* shader) {
     return Content_()->GetImage(framework::ResolvePath(path, Directory()), shader,
-                             platform::TextureFlags::FilterMipmap);
+                                platform::TextureFlags::FilterMipmap);
 }
 
 SceneLoader::ConfigPtr SceneLoader::LoadConfig(const std::string& path) {

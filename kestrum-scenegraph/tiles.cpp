@@ -29,13 +29,11 @@ platform::Vec2f ScreenToTile(float x, float y, float tileWidth, float tileHeight
     return {TileIndex(x, tileWidth, offsetX), TileIndex(y, tileHeight, offsetY)};
 }
 
-platform::Vec2f ScreenToTile(platform::Vec2f point, float tileWidth, float tileHeight, float offsetX,
-                             float offsetY) {
+platform::Vec2f ScreenToTile(platform::Vec2f point, float tileWidth, float tileHeight, float offsetX, float offsetY) {
     return ScreenToTile(point.x, point.y, tileWidth, tileHeight, offsetX, offsetY);
 }
 
-platform::Vec2f IsometricToTile(float x, float y, float tileWidth, float tileHeight, float offsetX,
-                                float offsetY) {
+platform::Vec2f IsometricToTile(float x, float y, float tileWidth, float tileHeight, float offsetX, float offsetY) {
     // The diamond of tile (0, 0) starts one tile width left of the origin.
     const platform::Vec2f c = IsometricToCartesian(x - tileWidth, y);
     return ScreenToTile(c, tileWidth, tileHeight, offsetX, offsetY);

@@ -21,8 +21,7 @@ platform::Vec2f IsometricToCartesian(platform::Vec2f point);
 
 // The tile holding a point, the offsets counted in tiles. An axis whose tile
 // size is 0 gives tile 0 on that axis.
-platform::Vec2f ScreenToTile(float x, float y, float tileWidth, float tileHeight, float offsetX = 0,
-                             float offsetY = 0);
+platform::Vec2f ScreenToTile(float x, float y, float tileWidth, float tileHeight, float offsetX = 0, float offsetY = 0);
 platform::Vec2f ScreenToTile(platform::Vec2f point, float tileWidth, float tileHeight, float offsetX = 0,
                              float offsetY = 0);
 // The tile holding an isometric point.

@@ -56,7 +56,9 @@ void VirtualTileset::Create(const std::string& path, int tileWidth, int tileHeig
     }
 }
 
-std::string VirtualTileset::TileName(int index) const { return platform::StripExt(Path) + "." + platform::FromInt(index); }
+std::string VirtualTileset::TileName(int index) const {
+    return platform::StripExt(Path) + "." + platform::FromInt(index);
+}
 
 std::shared_ptr<platform::Image> VirtualTileset::GetTileImage(int index) const {
     return Cache()->GetImage(TileName(index), nullptr, platform::TextureFlags::FilterMipmap);

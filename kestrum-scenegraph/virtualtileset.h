@@ -28,8 +28,8 @@ public:
     // registers the tiles. An image that does not load gives no tiles (the
     // sizes and counts stay 0) and prints "Image not found: <path>"; a tile
     // width or height that, with the spacing, is not positive gives none either.
-    void Create(const std::string& path, int tileWidth, int tileHeight, int margin, int spacing,
-                platform::Vec2f handle, platform::Shader* shader = nullptr);
+    void Create(const std::string& path, int tileWidth, int tileHeight, int margin, int spacing, platform::Vec2f handle,
+                platform::Shader* shader = nullptr);
     // The tile of that index; null when there is none.
     std::shared_ptr<platform::Image> GetTileImage(int index) const;
 

@@ -240,11 +240,8 @@ void AppInstance::DispatchEvent(const void* sdlEvent) {
                     // Rendering stopped while minimised; the next frame starts it again.
                     RequestRender();
                     break;
-                case SDL_WINDOWEVENT_EXPOSED:
-                    RequestRender();
-                    return;
-                default:
-                    return;
+                case SDL_WINDOWEVENT_EXPOSED: RequestRender(); return;
+                default: return;
             }
             window_->OnWindowEvent(event);
             break;
@@ -327,8 +324,7 @@ void AppInstance::DispatchEvent(const void* sdlEvent) {
             if (!down) fingerUsed[slot] = false;
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -123,7 +123,8 @@ Sound::Sound(std::vector<std::int16_t> samples, int channels, int sampleRate)
     }
     if (sampleRate_ <= 0) sampleRate_ = 0;
     if (channels_ > 0) {
-        const std::size_t frames = std::min<std::size_t>(samples_.size() / static_cast<std::size_t>(channels_), INT_MAX);
+        const std::size_t frames =
+            std::min<std::size_t>(samples_.size() / static_cast<std::size_t>(channels_), INT_MAX);
         samples_.resize(frames * static_cast<std::size_t>(channels_));
         frames_ = static_cast<int>(frames);
     }
@@ -252,10 +253,10 @@ bool Channel::QueueNext(unsigned buffer) {
     }
     if (got < frames) stream.drained = true;
     if (got <= 0) return false;
-    alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, stream.piece.data(),
-                 static_cast<ALsizei>(static_cast<std::size_t>(got) * static_cast<std::size_t>(channels) *
-                                      sizeof(std::int16_t)),
-                 sound_->SampleRate());
+    alBufferData(
+        buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, stream.piece.data(),
+        static_cast<ALsizei>(static_cast<std::size_t>(got) * static_cast<std::size_t>(channels) * sizeof(std::int16_t)),
+        sound_->SampleRate());
     const ALuint id = buffer;
     alSourceQueueBuffers(source_.Id(), 1, &id);
     return true;
@@ -361,12 +362,12 @@ bool AudioDevice::Open() {
 
 bool AudioDevice::OpenLoopback(int sampleRate) {
     if (device_ != nullptr) return false;
-    const auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    const auto open =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     if (open == nullptr) return false;
     ALCdevice* device = open(nullptr);
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, sampleRate, 0};
+    const ALCint attributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, sampleRate, 0};
     ALCcontext* context = device != nullptr ? alcCreateContext(device, attributes) : nullptr;
     if (!Opened(device, context)) return false;
     loopback_ = true;
@@ -393,8 +394,8 @@ void AudioDevice::MasterVolume(float volume) {
 
 void AudioDevice::RenderLoopback(float* out, int frames) {
     if (!loopback_ || frames <= 0) return;
-    const auto render =
-        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(static_cast<ALCdevice*>(device_), "alcRenderSamplesSOFT"));
+    const auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(static_cast<ALCdevice*>(device_), "alcRenderSamplesSOFT"));
     if (render) render(static_cast<ALCdevice*>(device_), out, frames);
 }
 
@@ -404,9 +405,8 @@ void AudioDevice::Update() {
 }
 
 bool AudioDevice::Streaming() const {
-    return std::any_of(StreamingChannels().begin(), StreamingChannels().end(), [](const Channel* channel) {
-        return !channel->stream_->drained && !channel->paused_;
-    });
+    return std::any_of(StreamingChannels().begin(), StreamingChannels().end(),
+                       [](const Channel* channel) { return !channel->stream_->drained && !channel->paused_; });
 }
 
 void AudioDevice::Close() {

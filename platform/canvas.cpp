@@ -21,9 +21,7 @@ const std::shared_ptr<Texture>& WhiteTexture() {
     return white;
 }
 
-std::uint8_t Channel(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
+std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
 
@@ -37,8 +35,11 @@ struct Canvas::LightBuffers {
 };
 
 Canvas::Canvas(std::shared_ptr<Image> target)
-    : target_(std::move(target)), width_(target_ ? target_->Width() : 0), height_(target_ ? target_->Height() : 0),
-      viewport_(0, 0, width_, height_), renderer_(std::make_unique<Renderer>()) {}
+    : target_(std::move(target)),
+      width_(target_ ? target_->Width() : 0),
+      height_(target_ ? target_->Height() : 0),
+      viewport_(0, 0, width_, height_),
+      renderer_(std::make_unique<Renderer>()) {}
 
 Canvas::Canvas(int width, int height)
     : width_(width), height_(height), viewport_(0, 0, width, height), renderer_(std::make_unique<Renderer>()) {}
@@ -133,8 +134,8 @@ void Canvas::DrawTextureQuad(const std::shared_ptr<Texture>& texture, const Affi
 }
 
 void Canvas::DrawImage(const Image& image, float x, float y, float rotation, float scaleX, float scaleY) {
-    const AffineMat3f m = matrix_.Translate(x, y).Rotate(rotation).Scale(scaleX * image.Scale().x,
-                                                                         scaleY * image.Scale().y);
+    const AffineMat3f m =
+        matrix_.Translate(x, y).Rotate(rotation).Scale(scaleX * image.Scale().x, scaleY * image.Scale().y);
     const float w = static_cast<float>(image.Width()), h = static_cast<float>(image.Height());
     const Vec2f origin{-image.Handle().x * w, -image.Handle().y * h};
     const Recti r = image.Rect();
@@ -269,8 +270,8 @@ void Canvas::BeginLighting() {
 
 void Canvas::AddLight(const Image& light, float x, float y, float rotation, float scaleX, float scaleY) {
     if (!lighting_) return;
-    const AffineMat3f m = matrix_.Translate(x, y).Rotate(rotation).Scale(scaleX * light.Scale().x,
-                                                                         scaleY * light.Scale().y);
+    const AffineMat3f m =
+        matrix_.Translate(x, y).Rotate(rotation).Scale(scaleX * light.Scale().x, scaleY * light.Scale().y);
     const float w = static_cast<float>(light.Width()), h = static_cast<float>(light.Height());
     const Vec2f origin{-light.Handle().x * w, -light.Handle().y * h};
     const Recti r = light.Rect();

@@ -70,8 +70,8 @@ public:
     void DrawImage(const Image& image, float x, float y, float rotation = 0, float scaleX = 1, float scaleY = 1);
     // The image stretched over the rectangle, or a part of it (source in image pixels).
     void DrawRect(float x, float y, float width, float height, const Image& image);
-    void DrawRect(float x, float y, float width, float height, const Image& image,
-                  float srcX, float srcY, float srcWidth, float srcHeight);
+    void DrawRect(float x, float y, float width, float height, const Image& image, float srcX, float srcY,
+                  float srcWidth, float srcHeight);
     void DrawRect(float x, float y, float width, float height);
     void DrawLine(float x0, float y0, float x1, float y1);
     void DrawPoint(float x, float y);
@@ -114,15 +114,15 @@ private:
     // into one of the lighting buffers.
     enum class Buffer { Diffuse, Light, Normals };
     BatchState CurrentState(int blend, Buffer buffer = Buffer::Diffuse) const;
-    void AddQuad(const std::shared_ptr<Texture>& texture, BatchState state, const Vec2f corners[4],
-                 const Vec2f uv[4], platform::Color color);
+    void AddQuad(const std::shared_ptr<Texture>& texture, BatchState state, const Vec2f corners[4], const Vec2f uv[4],
+                 platform::Color color);
     // A fan of triangles around points[0], in drawing coordinates.
     void AddFan(const std::vector<Vec2f>& points);
     // The source rectangle (texture pixels) of the image's texture over the box (x0, y0)-(x1, y1).
-    void DrawImageQuad(const Image& image, const AffineMat3f& matrix, Rectf box, Rectf source,
-                       const BatchState& state, platform::Color color);
-    void DrawTextureQuad(const std::shared_ptr<Texture>& texture, const AffineMat3f& matrix, Rectf box,
-                         Rectf source, const BatchState& state, platform::Color color);
+    void DrawImageQuad(const Image& image, const AffineMat3f& matrix, Rectf box, Rectf source, const BatchState& state,
+                       platform::Color color);
+    void DrawTextureQuad(const std::shared_ptr<Texture>& texture, const AffineMat3f& matrix, Rectf box, Rectf source,
+                         const BatchState& state, platform::Color color);
 
     std::shared_ptr<Image> target_;
     int width_ = 0;

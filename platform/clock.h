@@ -13,9 +13,9 @@ std::int64_t Millisecs();
 void SetMillisecsSource(std::function<std::int64_t()> source);
 
 // The uniform generator is never seeded: every run draws the same sequence.
-double Rnd();                          // [0, 1)
-double Rnd(double max);                // [0, max)
-double Rnd(double min, double max);    // [min, max)
+double Rnd();                        // [0, 1)
+double Rnd(double max);              // [0, max)
+double Rnd(double min, double max);  // [min, max)
 // Puts the generator back to its state at start-up (for tests).
 void ResetRnd();
 

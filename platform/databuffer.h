@@ -16,7 +16,9 @@ public:
     // Out-of-range reads give 0, out-of-range writes are ignored.
     std::uint8_t PeekUByte(int offset) const { return InRange(offset) ? bytes_[static_cast<std::size_t>(offset)] : 0; }
     std::int8_t PeekByte(int offset) const { return static_cast<std::int8_t>(PeekUByte(offset)); }
-    void PokeByte(int offset, int value) { if (InRange(offset)) bytes_[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value); }
+    void PokeByte(int offset, int value) {
+        if (InRange(offset)) bytes_[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value);
+    }
     const std::uint8_t* Data() const { return bytes_.data(); }
     std::uint8_t* Data() { return bytes_.data(); }
 

@@ -208,8 +208,8 @@ bool SaveString(std::string_view text, std::string_view path, std::error_code* e
     temp += Wide(TemporarySuffix() + std::to_string(CurrentProcess()));
     ::DeleteFileW(temp.c_str());
     const DWORD marks = replacing ? old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM) : 0;
-    const HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL | marks, nullptr);
+    const HANDLE file =
+        ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | marks, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return Failed(error, {static_cast<int>(::GetLastError()), std::system_category()});
     }
@@ -239,7 +239,7 @@ bool SaveString(std::string_view text, std::string_view path, std::error_code* e
     if (replacing && !S_ISREG(old.st_mode)) {
         // Neither a folder nor a device or pipe is replaced by a file.
         return Failed(error, std::make_error_code(S_ISDIR(old.st_mode) ? std::errc::is_a_directory
-                                                                        : std::errc::operation_not_supported));
+                                                                       : std::errc::operation_not_supported));
     }
     fs::path temp = target;
     temp += TemporarySuffix() + std::to_string(::getpid());

@@ -32,8 +32,8 @@ std::vector<char32_t> Repertoire() {
     std::vector<char32_t> codes;
     for (char32_t c = 0x20; c <= 0x7e; ++c) codes.push_back(c);
     for (char32_t c = 0xa0; c <= 0xff; ++c) codes.push_back(c);
-    for (char32_t c : {0x152, 0x153, 0x160, 0x161, 0x178, 0x17d, 0x17e, 0x1e9e, 0x2013, 0x2014, 0x2018, 0x2019,
-                       0x201a, 0x201c, 0x201d, 0x201e, 0x2022, 0x2026, 0x2039, 0x203a, 0x20ac, 0x2122}) {
+    for (char32_t c : {0x152,  0x153,  0x160,  0x161,  0x178,  0x17d,  0x17e,  0x1e9e, 0x2013, 0x2014, 0x2018,
+                       0x2019, 0x201a, 0x201c, 0x201d, 0x201e, 0x2022, 0x2026, 0x2039, 0x203a, 0x20ac, 0x2122}) {
         codes.push_back(c);
     }
     return codes;
@@ -169,7 +169,8 @@ std::shared_ptr<Font> Font::Load(std::string_view path, float size, Shader* shad
     std::vector<Bitmap*> order;
     order.reserve(bitmaps.size());
     for (Bitmap& b : bitmaps) order.push_back(&b);
-    std::stable_sort(order.begin(), order.end(), [](const Bitmap* a, const Bitmap* b) { return a->height > b->height; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Bitmap* a, const Bitmap* b) { return a->height > b->height; });
     int x = gap, y = gap, shelf = 0;
     for (Bitmap* b : order) {
         if (x + b->width + gap > atlasWidth) {

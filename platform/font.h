@@ -11,8 +11,8 @@
 namespace platform {
 
 struct Glyph {
-    Recti rect;          // in the atlas pixmap
-    Vec2f offset;        // from the pen position (on the top of the line) to the bitmap's top-left
+    Recti rect;    // in the atlas pixmap
+    Vec2f offset;  // from the pen position (on the top of the line) to the bitmap's top-left
     float advance = 0;
 };
 

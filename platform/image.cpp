@@ -8,16 +8,24 @@
 namespace platform {
 
 Image::Image(std::shared_ptr<Pixmap> pixmap, int flags, Shader* shader)
-    : texture_(std::make_shared<platform::Texture>(std::move(pixmap), flags)), shader_(shader),
+    : texture_(std::make_shared<platform::Texture>(std::move(pixmap), flags)),
+      shader_(shader),
       rect_(0, 0, texture_->Width(), texture_->Height()) {}
 
 Image::Image(int width, int height, int flags, Shader* shader)
-    : texture_(std::make_shared<platform::Texture>(width, height, flags)), shader_(shader),
+    : texture_(std::make_shared<platform::Texture>(width, height, flags)),
+      shader_(shader),
       rect_(0, 0, texture_->Width(), texture_->Height()) {}
 
 Image::Image(const Image& image, Recti rect)
-    : texture_(image.texture_), normal_(image.normal_), specular_(image.specular_), shader_(image.shader_),
-      handle_(image.handle_), scale_(image.scale_), color_(image.color_), lightDepth_(image.lightDepth_),
+    : texture_(image.texture_),
+      normal_(image.normal_),
+      specular_(image.specular_),
+      shader_(image.shader_),
+      handle_(image.handle_),
+      scale_(image.scale_),
+      color_(image.color_),
+      lightDepth_(image.lightDepth_),
       specularity_(image.specularity_) {
     // Clipped to the parent so a sub-image never samples outside it.
     // The sums are taken in 64 bits: a rectangle read from a file may lie

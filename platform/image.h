@@ -21,9 +21,9 @@ namespace platform {
 namespace TextureFlags {
 constexpr int ClampS = 1;
 constexpr int ClampT = 2;
-constexpr int Filter = 4;   // linear filtering
+constexpr int Filter = 4;  // linear filtering
 constexpr int Mipmap = 8;
-constexpr int Dynamic = 256;  // neither filtered nor mipmapped, re-uploadable
+constexpr int Dynamic = 256;                   // neither filtered nor mipmapped, re-uploadable
 constexpr int FilterMipmap = Filter | Mipmap;  // 12: what the framework loads with
 // Filtered, and mipmapped only for a picture that is drawn smaller than its
 // own size somewhere: smallest is the least scale it is drawn at, on screen.
@@ -233,9 +233,8 @@ public:
     static std::shared_ptr<Image> LoadLight(std::string_view path, Shader* shader = nullptr,
                                             int flags = TextureFlags::FilterMipmap);
     // A lit image from a diffuse, a normal and a specular map (the last two may be "").
-    static std::shared_ptr<Image> LoadBump(std::string_view diffuse, std::string_view normal,
-                                           std::string_view specular, float specularity,
-                                           bool flipNormalY, Shader* shader = nullptr,
+    static std::shared_ptr<Image> LoadBump(std::string_view diffuse, std::string_view normal, std::string_view specular,
+                                           float specularity, bool flipNormalY, Shader* shader = nullptr,
                                            int flags = TextureFlags::FilterMipmap);
 
     int Width() const { return rect_.Width(); }

@@ -21,9 +21,7 @@ namespace platform {
 
 namespace {
 
-std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
 
@@ -70,8 +68,8 @@ std::optional<std::string> PictureFile(std::string_view path, int& width, int& h
     constexpr long kMostPixels = 4096L * 4096L;
     const DecodeBudget headerBudget(std::size_t{1} << 20);
     int channels = 0;
-    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()),
-                               &width, &height, &channels) ||
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()), &width,
+                               &height, &channels) ||
         width > kLargestSide || height > kLargestSide || long(width) * height > kMostPixels) {
         return std::nullopt;
     }

@@ -136,12 +136,15 @@ bool EnsureResources() {
     gl::BindBuffer(GL_ARRAY_BUFFER, resources.vbo);
     gl::BufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * kRingVertices, nullptr, GL_STREAM_DRAW);
     // GL takes an attribute's offset into the bound buffer as a pointer.
-    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                            reinterpret_cast<void*>(offsetof(Vertex, x)));  // NOLINT(performance-no-int-to-ptr): GL's offset
-    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                            reinterpret_cast<void*>(offsetof(Vertex, u)));  // NOLINT(performance-no-int-to-ptr): GL's offset
-    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                            reinterpret_cast<void*>(offsetof(Vertex, r)));  // NOLINT(performance-no-int-to-ptr): GL's offset
+    gl::VertexAttribPointer(
+        0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+        reinterpret_cast<void*>(offsetof(Vertex, x)));  // NOLINT(performance-no-int-to-ptr): GL's offset
+    gl::VertexAttribPointer(
+        1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+        reinterpret_cast<void*>(offsetof(Vertex, u)));  // NOLINT(performance-no-int-to-ptr): GL's offset
+    gl::VertexAttribPointer(
+        2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+        reinterpret_cast<void*>(offsetof(Vertex, r)));  // NOLINT(performance-no-int-to-ptr): GL's offset
     gl::EnableVertexAttribArray(0);
     gl::EnableVertexAttribArray(1);
     gl::EnableVertexAttribArray(2);
@@ -151,14 +154,14 @@ bool EnsureResources() {
     std::vector<GLushort> indices(static_cast<std::size_t>(Renderer::MaxQuads) * 6);
     for (int q = 0; q < Renderer::MaxQuads; ++q) {
         const GLushort base = static_cast<GLushort>(q * 4);
-        const GLushort quad[6] = {base, GLushort(base + 1), GLushort(base + 2),
-                                  GLushort(base + 2), GLushort(base + 3), base};
+        const GLushort quad[6] = {base, GLushort(base + 1), GLushort(base + 2), GLushort(base + 2), GLushort(base + 3),
+                                  base};
         std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q) * 6);
     }
     gl::GenBuffers(1, &resources.ebo);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, resources.ebo);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                   indices.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                   GL_STATIC_DRAW);
     resources.ready = true;
     return true;
 }
@@ -262,9 +265,7 @@ void Renderer::Apply(const BatchState& state) {
         gl::Disable(GL_SCISSOR_TEST);
     }
     switch (state.blend) {
-        case BlendMode::Opaque:
-            gl::Disable(GL_BLEND);
-            break;
+        case BlendMode::Opaque: gl::Disable(GL_BLEND); break;
         case BlendMode::Additive:
             gl::Enable(GL_BLEND);
             gl::BlendFunc(GL_ONE, GL_ONE);
@@ -352,13 +353,15 @@ std::shared_ptr<Pixmap> Renderer::ReadPixels(const DrawTarget& target, Recti rec
         const int from = target.texture ? y : inside.Height() - 1 - y;
         const std::uint8_t* source = read.Data() + static_cast<std::size_t>(from) * row;
         std::uint8_t* p = pixmap->Data() + (static_cast<std::size_t>(inside.min.y - rect.min.y + y) * rect.Width() +
-                                            static_cast<std::size_t>(inside.min.x - rect.min.x)) * 4;
+                                            static_cast<std::size_t>(inside.min.x - rect.min.x)) *
+                                               4;
         for (std::size_t i = 0; i < row; i += 4) {
             // Premultiplied on the GPU, straight in the pixmap.
             const unsigned a = source[i + 3];
             for (int c = 0; c < 3; ++c) {
-                p[i + c] = (a == 0 || a == 255) ? source[i + c]
-                                                : static_cast<std::uint8_t>(std::min(255u, (source[i + c] * 255u + a / 2) / a));
+                p[i + c] = (a == 0 || a == 255)
+                               ? source[i + c]
+                               : static_cast<std::uint8_t>(std::min(255u, (source[i + c] * 255u + a / 2) / a));
             }
             p[i + 3] = static_cast<std::uint8_t>(a);
         }

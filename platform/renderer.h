@@ -49,9 +49,9 @@ struct BatchState {
     Texture* texture = nullptr;
     int blend = 0;
     DrawTarget target;
-    Recti viewport;      // in target pixels, y from the top
+    Recti viewport;  // in target pixels, y from the top
     bool scissor = false;
-    Recti scissorRect;   // in target pixels, y from the top
+    Recti scissorRect;  // in target pixels, y from the top
     // A light shaded by a normal buffer of the target's size (null: plain
     // sprite), with the light's centre in target pixels and its height.
     Texture* normals = nullptr;

@@ -19,7 +19,11 @@ public:
     bool Empty() const { return items_.empty(); }
     void Add(const T& value) { items_.push_back(value); }
     void Push(const T& value) { items_.push_back(value); }
-    T Pop() { T v = items_.back(); items_.pop_back(); return v; }
+    T Pop() {
+        T v = items_.back();
+        items_.pop_back();
+        return v;
+    }
     T& Top() { return items_.back(); }
     void Insert(int index, const T& value) { items_.insert(items_.begin() + index, value); }
     void Erase(int index) { items_.erase(items_.begin() + index); }

@@ -63,7 +63,7 @@ std::string CommandLine(std::string_view program, const std::vector<std::string>
     // The program name is read up to the next quote when it starts with one,
     // with no escapes: a file name holds no quotes, so plain quotes do.
     std::string line = program.find_first_of(" \t") == std::string_view::npos ? std::string(program)
-                                                                               : "\"" + std::string(program) + "\"";
+                                                                              : "\"" + std::string(program) + "\"";
     for (const std::string& arg : args) line += " " + QuoteArgument(arg);
     return line;
 }
@@ -185,8 +185,8 @@ void PipedProgram::Read_() {
         // A read only of what is there: ReadFile would wait for more.
         DWORD available = 0;
         if (!::PeekNamedPipe(handles_->output, nullptr, 0, nullptr, &available, nullptr) || available == 0) return;
-        const std::size_t room = std::min({sizeof buffer, outputLimit_ + 1 - output_.size(),
-                                           static_cast<std::size_t>(available)});
+        const std::size_t room =
+            std::min({sizeof buffer, outputLimit_ + 1 - output_.size(), static_cast<std::size_t>(available)});
         DWORD got = 0;
         if (!::ReadFile(handles_->output, buffer, static_cast<DWORD>(room), &got, nullptr) || got == 0) return;
         output_.append(buffer, got);
@@ -217,8 +217,7 @@ bool OpenUrl(const std::string& url) {
         !std::all_of(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(colon), schemeChar)) {
         return false;
     }
-    const HINSTANCE result =
-        ::ShellExecuteW(nullptr, L"open", win::Wide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    const HINSTANCE result = ::ShellExecuteW(nullptr, L"open", win::Wide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
@@ -274,9 +273,8 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
 
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0) return -1;
-    if (!outputPath.empty() &&
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644) != 0) {
+    if (!outputPath.empty() && posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(),
+                                                                O_WRONLY | O_CREAT | O_TRUNC, 0644) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         return -1;
     }
@@ -428,8 +426,9 @@ bool PipedProgram::Launch_(const std::string& program, const std::vector<std::st
     Descriptor outputRead(ends[0]), outputWrite(ends[1]);
     if (!input.AboveStandard() || !outputWrite.AboveStandard()) return false;
     const long openMax = ::sysconf(_SC_OPEN_MAX);
-    ChildSetup setup{path.c_str(), argv.data(), input.Get(), outputWrite.Get(), ::getpid(),
-                     openMax > 0 && openMax < 65536 ? static_cast<int>(openMax) : 65536};
+    ChildSetup setup{path.c_str(), argv.data(),
+                     input.Get(),  outputWrite.Get(),
+                     ::getpid(),   openMax > 0 && openMax < 65536 ? static_cast<int>(openMax) : 65536};
     // The child runs on a stack of its own in the caller's memory, and this
     // thread waits until it has called exec or ended (CLONE_VFORK): a fork
     // would copy the tables of the game's large memory and then every page

@@ -15,8 +15,7 @@ namespace platform {
 // is interpreted) and waits for it; returns its exit code, or -1 when it
 // could not be started. The child's standard output and error go to those of
 // the caller unless outputPath is set, where its standard output is written.
-int RunProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::string& outputPath = "");
+int RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& outputPath = "");
 // The command line that hands args to a Windows program unchanged, as its C
 // runtime splits it: an argument without blanks, tabs, newlines or quotes
 // stays as it is; any other (the empty one too) is put in quotes, with every
@@ -41,7 +40,7 @@ std::string CommandLine(std::string_view program, const std::vector<std::string>
 class PipedProgram {
 public:
     enum class State {
-        Idle,        // never started
+        Idle,  // never started
         Running,
         Exited,      // ended by itself: ExitCode
         NotStarted,  // could not be started

@@ -79,17 +79,26 @@ std::string_view LeadingNumber(std::string_view text, bool allowFraction) {
     std::size_t i = start;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) { ++i; ++digits; }
+    while (i < text.size() && IsDigit(text[i])) {
+        ++i;
+        ++digits;
+    }
     if (allowFraction && i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && IsDigit(text[i])) { ++i; ++digits; }
+        while (i < text.size() && IsDigit(text[i])) {
+            ++i;
+            ++digits;
+        }
     }
     if (digits == 0) return {};
     if (allowFraction && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
         std::size_t expDigits = 0;
-        while (j < text.size() && IsDigit(text[j])) { ++j; ++expDigits; }
+        while (j < text.size() && IsDigit(text[j])) {
+            ++j;
+            ++expDigits;
+        }
         if (expDigits > 0) i = j;
     }
     return text.substr(start, i - start);
@@ -100,24 +109,37 @@ std::string_view LeadingNumber(std::string_view text, bool allowFraction) {
 char32_t DecodeOne(std::string_view text, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char b0 = byte(i);
-    if (b0 < 0x80) { ++i; return b0; }
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
     int length;
     char32_t code;
     unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) { length = 2; code = b0 & 0x1F; }
-    else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3; code = b0 & 0x0F;
-        if (b0 == 0xE0) lo = 0xA0;        // no overlong forms
-        if (b0 == 0xED) hi = 0x9F;        // no surrogates
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+        code = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        code = b0 & 0x0F;
+        if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
+        if (b0 == 0xED) hi = 0x9F;  // no surrogates
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4; code = b0 & 0x07;
-        if (b0 == 0xF0) lo = 0x90;        // no overlong forms
-        if (b0 == 0xF4) hi = 0x8F;        // nothing above U+10FFFF
-    } else { ++i; return 0xFFFD; }
+        length = 4;
+        code = b0 & 0x07;
+        if (b0 == 0xF0) lo = 0x90;  // no overlong forms
+        if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
     std::size_t k = i + 1;
     for (int n = 1; n < length; ++n, ++k) {
         const unsigned char min = n == 1 ? lo : 0x80, max = n == 1 ? hi : 0xBF;
-        if (k >= text.size() || byte(k) < min || byte(k) > max) { i = k; return 0xFFFD; }
+        if (k >= text.size() || byte(k) < min || byte(k) > max) {
+            i = k;
+            return 0xFFFD;
+        }
         code = (code << 6) | (byte(k) & 0x3F);
     }
     i = k;
@@ -261,11 +283,14 @@ int ToInt(std::string_view text) {
     // Accumulate with saturation so that a long run of digits gives the
     // nearest int instead of wrapping around.
     long long value = 0;
-    const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
-                                     : std::numeric_limits<int>::max();
+    const long long limit =
+        negative ? -static_cast<long long>(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
     for (char c : number) {
         value = value * 10 + (c - '0');
-        if (value >= limit) { value = limit; break; }
+        if (value >= limit) {
+            value = limit;
+            break;
+        }
     }
     return static_cast<int>(negative ? -value : value);
 }

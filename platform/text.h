@@ -36,7 +36,7 @@ std::string FromFloat(double value);
 std::string FormatFloat(const char* format, double value);
 
 // Unicode helpers.
-std::u32string ToUtf32(std::string_view text);   // malformed bytes become U+FFFD
+std::u32string ToUtf32(std::string_view text);  // malformed bytes become U+FFFD
 std::string FromUtf32(std::u32string_view text);
 std::u16string ToUtf16(std::string_view text);
 std::string FromChar(char32_t code);

@@ -13,13 +13,9 @@ namespace platform {
 
 namespace {
 
-bool Mipmapped(int flags) {
-    return (flags & TextureFlags::Mipmap) != 0 && (flags & TextureFlags::Dynamic) == 0;
-}
+bool Mipmapped(int flags) { return (flags & TextureFlags::Mipmap) != 0 && (flags & TextureFlags::Dynamic) == 0; }
 
-bool Filtered(int flags) {
-    return (flags & TextureFlags::Filter) != 0 && (flags & TextureFlags::Dynamic) == 0;
-}
+bool Filtered(int flags) { return (flags & TextureFlags::Filter) != 0 && (flags & TextureFlags::Dynamic) == 0; }
 
 void SetParameters(int flags, int maxMipLevel, bool alpha) {
     const GLint mag = Filtered(flags) ? GL_LINEAR : GL_NEAREST;
@@ -33,8 +29,8 @@ void SetParameters(int flags, int maxMipLevel, bool alpha) {
     if (alpha) {
         // One channel of coverage of white: premultiplied, every channel is
         // the coverage, so the shader sees what an RGBA texture would give.
-        for (const GLenum channel : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
-                                     GL_TEXTURE_SWIZZLE_A}) {
+        for (const GLenum channel :
+             {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A}) {
             gl::TexParameteri(GL_TEXTURE_2D, channel, GL_RED);
         }
     }
@@ -45,11 +41,12 @@ void SetParameters(int flags, int maxMipLevel, bool alpha) {
 // size is odd), from the rows of the level above starting at its row 2 *
 // first. Blocks of four transparent texels, most of an atlas page, are
 // skipped.
-void HalfRows(const std::uint8_t* above, int width, int height, int channels, int first, int count,
-              std::uint8_t* out) {
+void HalfRows(const std::uint8_t* above, int width, int height, int channels, int first, int count, std::uint8_t* out) {
     const int w = std::max(width / 2, 1);
     const std::size_t stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
-    const auto row = [&](int y) { return above + static_cast<std::size_t>(std::min(y, height - 1) - 2 * first) * stride; };
+    const auto row = [&](int y) {
+        return above + static_cast<std::size_t>(std::min(y, height - 1) - 2 * first) * stride;
+    };
     const std::size_t pixel = static_cast<std::size_t>(channels);
     for (int y = first; y < first + count; ++y, out += static_cast<std::size_t>(w) * pixel) {
         const std::uint8_t* row0 = row(2 * y);
@@ -66,7 +63,8 @@ void HalfRows(const std::uint8_t* above, int width, int height, int channels, in
                 std::memset(texel, 0, pixel);
                 continue;
             }
-            for (std::size_t k = 0; k < pixel; ++k) texel[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            for (std::size_t k = 0; k < pixel; ++k)
+                texel[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
         }
     }
 }
@@ -123,8 +121,10 @@ struct Texture::Progress {
 // nobody else can change or discard before then: a pixmap that the caller
 // still holds is copied.
 Texture::Texture(std::shared_ptr<Pixmap> pixmap, int flags)
-    : width_(pixmap ? pixmap->Width() : 0), height_(pixmap ? pixmap->Height() : 0), flags_(flags),
-      pixmap_(!pixmap                     ? std::make_shared<Pixmap>(0, 0)
+    : width_(pixmap ? pixmap->Width() : 0),
+      height_(pixmap ? pixmap->Height() : 0),
+      flags_(flags),
+      pixmap_(!pixmap                  ? std::make_shared<Pixmap>(0, 0)
               : pixmap.use_count() > 1 ? std::make_shared<Pixmap>(*pixmap)
                                        : std::move(pixmap)) {}
 
@@ -142,7 +142,8 @@ std::shared_ptr<Pixmap> Texture::Pixels() const {
 }
 
 void Texture::Provide(std::shared_ptr<Pixmap> pixels) {
-    if (NeedsPixels() && pixels && pixels->Width() == width_ && pixels->Height() == height_) pixmap_ = std::move(pixels);
+    if (NeedsPixels() && pixels && pixels->Width() == width_ && pixels->Height() == height_)
+        pixmap_ = std::move(pixels);
 }
 
 void Texture::CheckContext_() {

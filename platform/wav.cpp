@@ -110,7 +110,8 @@ std::optional<DecodedSound> DecodeOgg(std::string_view bytes) {
     while (!stream->Failed() && !stream->Ended()) {
         if (frames * channels == sound.samples.size()) {
             if (sound.samples.size() >= limit) return std::nullopt;
-            sound.samples.resize(std::min(limit, sound.samples.size() * 3 / 2 + piece * channels) / channels * channels);
+            sound.samples.resize(std::min(limit, sound.samples.size() * 3 / 2 + piece * channels) / channels *
+                                 channels);
         }
         const std::size_t room = std::min(piece, sound.samples.size() / channels - frames);
         frames += static_cast<std::size_t>(

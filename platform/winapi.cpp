@@ -51,8 +51,8 @@ HANDLE Inheritable(HANDLE handle) {
 
 }  // namespace
 
-HANDLE StartProcess(const std::string& program, const std::vector<std::string>& args, HANDLE input,
-                    HANDLE output, HANDLE job) {
+HANDLE StartProcess(const std::string& program, const std::vector<std::string>& args, HANDLE input, HANDLE output,
+                    HANDLE job) {
     if (program.empty()) return nullptr;
     std::string name = program;
     for (char& c : name) {

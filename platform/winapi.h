@@ -12,8 +12,8 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #undef DeleteFile
 #undef LoadString
@@ -43,8 +43,8 @@ std::optional<std::string> Environment(const wchar_t* name);
 // output is the caller's. With a job, the process is put into it before it
 // runs (so whatever it starts is in the job too). The process handle (the
 // caller closes it), or nullptr when the program could not be started.
-HANDLE StartProcess(const std::string& program, const std::vector<std::string>& args, HANDLE input,
-                    HANDLE output, HANDLE job = nullptr);
+HANDLE StartProcess(const std::string& program, const std::vector<std::string>& args, HANDLE input, HANDLE output,
+                    HANDLE job = nullptr);
 // Waits at most ms (INFINITE: for good) for the process to end: its exit
 // code, or nullopt while it still runs.
 std::optional<int> WaitProcess(HANDLE process, DWORD ms);

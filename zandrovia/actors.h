@@ -25,8 +25,7 @@ void PlaceInLayer(kestrum::scenegraph::LayerObject& actor, kestrum::scenegraph::
 // layer, then given its own set-up (setup(actor)), tattooed, disabled and
 // told its slot (PoolIndex).
 template <typename T, typename Setup>
-void FillActorPool(kestrum::framework::ObjectPool<T>& pool, kestrum::scenegraph::Layer* layer, int count,
-                   Setup setup) {
+void FillActorPool(kestrum::framework::ObjectPool<T>& pool, kestrum::scenegraph::Layer* layer, int count, Setup setup) {
     pool.Clear();
     for (int i = 0; i < count; ++i) {
         auto actor = std::make_shared<T>();

@@ -10,10 +10,10 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/ui/emailkeyboard.h"
 #include "zandrovia/levels.h"
-#include "zandrovia/ui/namekeyboard.h"
 #include "zandrovia/shell/scoreservice.h"
+#include "zandrovia/ui/emailkeyboard.h"
+#include "zandrovia/ui/namekeyboard.h"
 
 bool CheatKeys = false;
 bool DebugPrints = false;

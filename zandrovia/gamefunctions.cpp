@@ -12,17 +12,17 @@
 #include "kestrum-scenegraph/layersprite.h"
 #include "platform/clock.h"
 #include "platform/log.h"
-#include "zandrovia/effects/backgroundsprite.h"
 #include "zandrovia/constants.h"
-#include "zandrovia/globals.h"
-#include "zandrovia/squadron/laser.h"
-#include "zandrovia/objectkind.h"
+#include "zandrovia/effects/backgroundsprite.h"
 #include "zandrovia/effects/pooledemitter.h"
-#include "zandrovia/shell/preparation.h"
 #include "zandrovia/effects/scoremessage.h"
 #include "zandrovia/effects/textmessage.h"
-#include "zandrovia/ui/togglebox.h"
 #include "zandrovia/effects/trailparticle.h"
+#include "zandrovia/globals.h"
+#include "zandrovia/objectkind.h"
+#include "zandrovia/shell/preparation.h"
+#include "zandrovia/squadron/laser.h"
+#include "zandrovia/ui/togglebox.h"
 
 using kestrum::scenegraph::LayerObjectPtr;
 
@@ -89,8 +89,7 @@ struct Backdrop {
 };
 
 Backdrop SceneBackdrop(const std::string& file, float smallest) {
-    const float view =
-        GameCamera ? std::min(GameCamera->Scale.x, GameCamera->Scale.y) * GameCamera->Zoom : 1.0f;
+    const float view = GameCamera ? std::min(GameCamera->Scale.x, GameCamera->Scale.y) * GameCamera->Zoom : 1.0f;
     return {"asset::scene/" + file + ".png", platform::TextureFlags::ForScale(smallest * view) |
                                                  platform::TextureFlags::ClampS | platform::TextureFlags::ClampT};
 }
@@ -105,8 +104,8 @@ Backdrop SceneBackdrop(const char* name, int variant, float smallest) {
 std::array<Backdrop, 5> NextBackdrop() {
     return {SceneBackdrop("gas", GasVariant, static_cast<float>(GasScale.low)),
             SceneBackdrop("planet", PlanetVariant, static_cast<float>(PlanetScale.low)),
-            SceneBackdrop("rocks", RocksVariant, static_cast<float>(RocksScale.low)),
-            SceneBackdrop("haze", Unshrunk), SceneBackdrop("soil", SoilVariant, Unshrunk)};
+            SceneBackdrop("rocks", RocksVariant, static_cast<float>(RocksScale.low)), SceneBackdrop("haze", Unshrunk),
+            SceneBackdrop("soil", SoilVariant, Unshrunk)};
 }
 
 // The pictures of the next backdrop made ahead (PrepareBackdrop), by path.
@@ -231,7 +230,6 @@ void Explode(float x, float y, float size, int limit, int kind, int trails, floa
 
 void ShowPoints(int points, float x, float y) {
     const auto label = ScoreMessage::New(FrontLayer.get(), kestrum::framework::Content->GetFont(TextFont, 28),
-                                         std::to_string(points) + "+", static_cast<int>(x), static_cast<int>(y),
-                                         1000);
+                                         std::to_string(points) + "+", static_cast<int>(x), static_cast<int>(y), 1000);
     label->Color = {0, 1, 0, 1};
 }

@@ -28,14 +28,14 @@
 #include "kestrum-scenegraph/scene.h"
 #include "platform/log.h"
 #include "zandrovia/constants.h"
+#include "zandrovia/effects/textmessage.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/squadron/laser.h"
 #include "zandrovia/levels.h"
 #include "zandrovia/localization/localization.h"
 #include "zandrovia/soundscheduler.h"
+#include "zandrovia/squadron/laser.h"
 #include "zandrovia/taskscheduler.h"
-#include "zandrovia/effects/textmessage.h"
 #include "zandrovia/zandrovia.h"
 
 namespace {
@@ -77,8 +77,8 @@ void ClearLayers() {
 }
 
 void StartLevel() {
-    const LevelScript script = levelIndex >= 0 && levelIndex < LevelCount ? Levels[static_cast<std::size_t>(levelIndex)]
-                                                                           : nullptr;
+    const LevelScript script =
+        levelIndex >= 0 && levelIndex < LevelCount ? Levels[static_cast<std::size_t>(levelIndex)] : nullptr;
     if (script) script();
 }
 

@@ -13,20 +13,20 @@
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/text.h"
-#include "zandrovia/enemies/attacker.h"
 #include "zandrovia/constants.h"
+#include "zandrovia/effects/textmessage.h"
+#include "zandrovia/enemies/attacker.h"
 #include "zandrovia/enemies/crusher.h"
-#include "zandrovia/gamefunctions.h"
-#include "zandrovia/globals.h"
 #include "zandrovia/enemies/launcher.h"
-#include "zandrovia/localization/localization.h"
-#include "zandrovia/squadron/player.h"
-#include "zandrovia/shell/preparation.h"
 #include "zandrovia/enemies/saucer.h"
 #include "zandrovia/enemies/spider.h"
 #include "zandrovia/enemies/tank.h"
+#include "zandrovia/gamefunctions.h"
+#include "zandrovia/globals.h"
+#include "zandrovia/localization/localization.h"
+#include "zandrovia/shell/preparation.h"
+#include "zandrovia/squadron/player.h"
 #include "zandrovia/taskscheduler.h"
-#include "zandrovia/effects/textmessage.h"
 
 std::array<LevelScript, LevelCount> Levels{};
 
@@ -232,10 +232,8 @@ void Level00() {
     InitBackground();
     Banner("Tutorial", InView(0.5f, 0.5f).y, 0);
     const Hint hints[] = {
-        {"tut_ship", 21, 180, BelowSpot(10), 18, 2000},
-        {"tut_switch", 21, 180, BelowSpot(0), 18, 7000},
-        {"tut_enemiesnum", 21, 180, {260, 15}, 18, 12000},
-        {"tut_enemieshere", 21, 0, InView(0.5f, 0.8f), 0, 17000},
+        {"tut_ship", 21, 180, BelowSpot(10), 18, 2000},      {"tut_switch", 21, 180, BelowSpot(0), 18, 7000},
+        {"tut_enemiesnum", 21, 180, {260, 15}, 18, 12000},   {"tut_enemieshere", 21, 0, InView(0.5f, 0.8f), 0, 17000},
         {"tut_takecare", 30, 360, BelowSpot(10), 27, 22000},
     };
     for (const Hint& hint : hints) ShowHint(hint);
@@ -346,9 +344,7 @@ void Level12() {
                    HL(WaveTime2, 1000), HR(WaveTime2, 1000)}});
 }
 
-void Level13() {
-    Run({.ships = AllSpots, .tanks = 14, .pickups = "P-P---T", .waves = SawcersThenHunters()});
-}
+void Level13() { Run({.ships = AllSpots, .tanks = 14, .pickups = "P-P---T", .waves = SawcersThenHunters()}); }
 
 void Level14() {
     Run({.ships = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12},

@@ -5,6 +5,4 @@
 
 #include "zandrovia/zandrovia.h"
 
-int main(int, char*[]) {
-    return ZandroviaMain();
-}
+int main(int, char*[]) { return ZandroviaMain(); }

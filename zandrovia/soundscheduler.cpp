@@ -12,8 +12,8 @@ SoundScheduler::SoundScheduler() {
     Done_.reserve(10);
 }
 
-void SoundScheduler::Add(const platform::SoundPtr& sound, int delay, float volume, float rate, float pan,
-                         int repeats, int interval) {
+void SoundScheduler::Add(const platform::SoundPtr& sound, int delay, float volume, float rate, float pan, int repeats,
+                         int interval) {
     if (!sound) return;
     auto entry = std::make_shared<Data_>();
     entry->Sound = sound;

@@ -62,8 +62,12 @@ TEST(Arrays, SplitInTwo) {
         const char* value;
     };
     const Case cases[] = {
-        {"key=value", "key", "value"}, {"a=b=c", "a", "b=c"}, {"key=", "key", ""},
-        {"=value", "", ""},            {"plain", "", ""},     {"", "", ""},
+        {"key=value", "key", "value"},
+        {"a=b=c", "a", "b=c"},
+        {"key=", "key", ""},
+        {"=value", "", ""},
+        {"plain", "", ""},
+        {"", "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fw::SplitInTwo(c.text, "="), (std::vector<std::string>{c.key, c.value})) << c.text;

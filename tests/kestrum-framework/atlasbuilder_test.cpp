@@ -81,8 +81,8 @@ platform::Pixmap Solid(int width, int height, std::uint32_t argb) {
 }  // namespace
 
 TEST(AtlasBuilder, LayoutKeepsEverySlotOnTheGridAndAGutterFromTheOthers) {
-    std::vector<Vec2i> mixed = {{96, 56}, {1, 1},  {52, 22},   {208, 120}, {0, 10},  {-5, 5},
-                                {60, 48}, {9, 7},  {5000, 10}, {176, 150}, {40, 40}, {10, 4080}};
+    std::vector<Vec2i> mixed = {{96, 56}, {1, 1}, {52, 22},   {208, 120}, {0, 10},  {-5, 5},
+                                {60, 48}, {9, 7}, {5000, 10}, {176, 150}, {40, 40}, {10, 4080}};
     const struct {
         const char* name;
         std::vector<Vec2i> sizes;
@@ -207,7 +207,8 @@ TEST(AtlasBuilder, FramesDrawnScaledAndTurnedShowNoColourOfTheirNeighbours) {
                 for (int x = 0; x < 64; ++x) {
                     const std::uint32_t p = pixels->GetPixelARGB(x, y);
                     reddest = std::max(reddest, static_cast<int>((p >> 16) & 0xFF));
-                    ASSERT_EQ(p & 0xFFFFu, 0u) << "green or blue at " << x << "," << y << ": " << testsupport::Describe(p);
+                    ASSERT_EQ(p & 0xFFFFu, 0u)
+                        << "green or blue at " << x << "," << y << ": " << testsupport::Describe(p);
                 }
             }
             EXPECT_GT(reddest, 100) << "the frame was drawn";

@@ -47,9 +47,9 @@ TEST(Base64Test, EncodesTableOfCases) {
         {"a", true, false, 0, "YQ=="},
         {"a", false, false, 0, "YQ"},
         {"foobar", true, true, 4, "Zm9v\nYmFy"},
-        {"fooba", true, true, 4, "Zm9v\nYmE="},      // the pad counts as a character
+        {"fooba", true, true, 4, "Zm9v\nYmE="},  // the pad counts as a character
         {"foob", true, true, 4, "Zm9v\nYg=="},
-        {"foobar", true, true, 0, "Zm9vYmFy"},       // no breaks without a line length
+        {"foobar", true, true, 0, "Zm9vYmFy"},  // no breaks without a line length
         {"foobar", true, false, 4, "Zm9vYmFy"},
     };
     for (const auto& c : cases) {
@@ -69,17 +69,17 @@ TEST(Base64Test, DecodesLenientlyAndRejectsWhatIsNotBase64) {
         {"YWI", "ab"},
         {"YQ==", "a"},
         {"YQ", "a"},
-        {"Y", ""},                    // a single digit holds no whole byte
-        {"YWJjZ", "abc"},             // the fifth digit is ignored
+        {"Y", ""},         // a single digit holds no whole byte
+        {"YWJjZ", "abc"},  // the fifth digit is ignored
         {"Zm9v\nYmFy", "foobar"},
         {" Zm 9v\r\nYm\tFy \n", "foobar"},
         {"", ""},
-        {"YW=j", ""},                 // a digit after the pad
-        {"YWJj!", ""},                // a character outside the alphabet
+        {"YW=j", ""},   // a digit after the pad
+        {"YWJj!", ""},  // a character outside the alphabet
         {"hello world?", ""},
         {"====", ""},
         {"YQ===", ""},
-        {"Y\xC3\xA9WJj", ""},         // non-ASCII bytes are not Base64
+        {"Y\xC3\xA9WJj", ""},  // non-ASCII bytes are not Base64
     };
     for (const auto& c : cases) {
         const auto bytes = Base64::DecodeBytes(c.text);
@@ -103,7 +103,9 @@ TEST(Base64Test, RoundTripsEveryByteValue) {
 
 TEST(Base64Test, TextRoundTrips) {
     // Latin-1 text: one byte per character, read back one character per byte.
-    const std::string latin = "Gr\xC3\xBC\xC3\x9F" "e \xC3\xA9t\xC3\xA9";  // "Grüße été"
+    const std::string latin =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xC3\xA9t\xC3\xA9";  // "Grüße été"
     EXPECT_EQ(Base64::Encode(std::string_view("\xC3\xA9")), "6Q==");
     EXPECT_EQ(Base64::Decode(Base64::Encode(latin)), latin);
     EXPECT_EQ(Base64::Decode(Base64::Encode(std::string_view("plain ascii"))), "plain ascii");
@@ -150,7 +152,10 @@ TEST(Base64Test, PeeksStringsByEncoding) {
         {{0xE2, 0x82, 0xAC}, "utf8", "\xE2\x82\xAC"},
         {{0xF0, 0x9F, 0x98, 0x80}, "utf8", "\xF0\x9F\x98\x80"},
         // Each bad byte becomes U+FFFD; the good characters around it survive.
-        {{'a', 0x80, 'b'}, "utf8", "a\xEF\xBF\xBD" "b"},
+        {{'a', 0x80, 'b'},
+         "utf8",
+         "a\xEF\xBF\xBD"
+         "b"},
         {{'a', 0xC3}, "utf8", "a\xEF\xBF\xBD"},
         {{0xC3, 'x'}, "utf8", "\xEF\xBF\xBDx"},
         {{0xE2, 0x82, 'x'}, "utf8", "\xEF\xBF\xBD\xEF\xBF\xBDx"},

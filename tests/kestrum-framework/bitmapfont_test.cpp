@@ -29,9 +29,9 @@ TEST(BitmapFontTest, MeasuresWithSpacingAndScale) {
     font.SetChar(Solid(2, 9, kGreen), 'B');
     EXPECT_EQ(font.CharWidth('A'), 4);
     EXPECT_EQ(font.Height, 9);
-    EXPECT_FLOAT_EQ(font.TextWidth("AB"), 8);         // the spacing after the last character counts
+    EXPECT_FLOAT_EQ(font.TextWidth("AB"), 8);  // the spacing after the last character counts
     EXPECT_FLOAT_EQ(font.TextWidth("AB", 2), 16);
-    EXPECT_FLOAT_EQ(font.TextWidth("A?"), 6);         // a character without an image advances by the spacing
+    EXPECT_FLOAT_EQ(font.TextWidth("A?"), 6);  // a character without an image advances by the spacing
     EXPECT_FLOAT_EQ(font.TextWidth(""), 0);
     EXPECT_FLOAT_EQ(font.TextHeight("anything", 2), 18);
 
@@ -92,11 +92,10 @@ TEST(BitmapFontTest, DrawsEachCharacterAtItsPenPosition) {
         platform::Color color;
     };
     const Probe scaled[] = {
-        {10, 10, kRed}, {17, 21, kRed}, {18, 12, kBlack},  // A: 8 × 12, then the spacing
-        {20, 12, kBlack},                                  // the blank: no image, advance 2 × 1
-        {22, 12, kGreen}, {25, 23, kGreen},                // B: 2 units on, offset down by 2
-        {22, 11, kBlack}, {26, 14, kBlack},
-        {9, 10, kBlack},
+        {10, 10, kRed},   {17, 21, kRed},   {18, 12, kBlack},  // A: 8 × 12, then the spacing
+        {20, 12, kBlack},                                      // the blank: no image, advance 2 × 1
+        {22, 12, kGreen}, {25, 23, kGreen},                    // B: 2 units on, offset down by 2
+        {22, 11, kBlack}, {26, 14, kBlack}, {9, 10, kBlack},
     };
     for (const auto& p : scaled) {
         EXPECT_TRUE(testsupport::Near(target.Pixel(p.x, p.y), p.color))
@@ -108,9 +107,8 @@ TEST(BitmapFontTest, DrawsEachCharacterAtItsPenPosition) {
     font.OffsetsY['B'] = 0;
     font.Draw(*aligned.canvas, "AB", platform::Vec2f(40, 20), platform::Vec2f(1, 1), platform::Vec2f(1, 1));
     const Probe corner[] = {
-        {32, 14, kRed}, {35, 19, kRed}, {36, 19, kBlack},
-        {37, 19, kGreen}, {38, 19, kGreen}, {39, 19, kBlack},
-        {38, 20, kBlack}, {32, 13, kBlack},
+        {32, 14, kRed},   {35, 19, kRed},   {36, 19, kBlack}, {37, 19, kGreen},
+        {38, 19, kGreen}, {39, 19, kBlack}, {38, 20, kBlack}, {32, 13, kBlack},
     };
     for (const auto& p : corner) {
         EXPECT_TRUE(testsupport::Near(aligned.Pixel(p.x, p.y), p.color))

@@ -25,7 +25,8 @@ TEST(Config, ParseCutsTrimmedTextIntoLines) {
         const char* text;
         int lines;
     };
-    for (const Case& c : std::vector<Case>{{"", 1}, {" \n\n \t", 1}, {"a=1", 1}, {"\n\na=1\n\nb=2\n\n", 3}, {"a\r\nb\r\n", 2}}) {
+    for (const Case& c :
+         std::vector<Case>{{"", 1}, {" \n\n \t", 1}, {"a=1", 1}, {"\n\na=1\n\nb=2\n\n", 3}, {"a\r\nb\r\n", 2}}) {
         EXPECT_EQ(Parsed(c.text).Lines(), c.lines) << '"' << c.text << '"';
     }
     EXPECT_EQ(fw::Config().Lines(), 0);

@@ -188,7 +188,8 @@ TEST_F(CursorWithFont, CaretIsDrawnAsWideAsASpaceAtTheEndAndBlinks) {
     const platform::Color red{1, 0, 0, 1};
     cursor.DrawText(*target.canvas, "", 10, 5, true, platform::Color::White(), red);
     const int space = static_cast<int>(font->TextWidth(" "));
-    EXPECT_TRUE(testsupport::Near(target.Pixel(10 + space - 1, 10), red)) << testsupport::Describe(target.Pixel(10 + space - 1, 10));
+    EXPECT_TRUE(testsupport::Near(target.Pixel(10 + space - 1, 10), red))
+        << testsupport::Describe(target.Pixel(10 + space - 1, 10));
     EXPECT_TRUE(testsupport::Near(target.Pixel(10 + space + 1, 10), platform::Color::Black()));
     EXPECT_FALSE(cursor.BlinkPhase());  // first draw flips the phase
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fakeclock.h"
 #include "kestrum-framework/axissign.h"
 #include "kestrum-framework/debugtools.h"
+#include "support/fakeclock.h"
 
 namespace fw = kestrum::framework;
 

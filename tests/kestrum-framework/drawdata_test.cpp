@@ -127,8 +127,8 @@ TEST(DrawData, ApplyPutsTheHandlePointOfTheBoxAtThePosition) {
         int x, y;
         bool inside;
     };
-    for (const Probe& p : {Probe{150, 80, true}, Probe{249, 119, true}, Probe{149, 100, false},
-                           Probe{250, 100, false}, Probe{200, 79, false}, Probe{200, 120, false}}) {
+    for (const Probe& p : {Probe{150, 80, true}, Probe{249, 119, true}, Probe{149, 100, false}, Probe{250, 100, false},
+                           Probe{200, 79, false}, Probe{200, 120, false}}) {
         const auto pixel = target.Pixel(p.x, p.y);
         EXPECT_TRUE(testsupport::Near(pixel, p.inside ? Color(1, 0, 0, 1) : Color::Black()))
             << p.x << "," << p.y << " " << testsupport::Describe(pixel);

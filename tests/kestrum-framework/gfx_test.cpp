@@ -94,10 +94,21 @@ TEST(NinePatch, UniformBorderStretchesTheMiddleAndKeepsTheCorners) {
     const auto skin = Skin();
     fw::Draw9Patch(*target.canvas, skin, std::vector<int>{8}, 10, 10, 100, 40, 0, 1, 1, 0, 0);
     ExpectPixels(target, {
-                             {10, 10, Red},    {17, 17, Red},    {18, 10, Green},  {17, 18, Green},
-                             {18, 18, Blue},   {101, 41, Blue},  {102, 30, Green}, {60, 42, Green},
-                             {102, 42, Red},   {109, 49, Red},   {60, 49, Green},  {9, 10, Black},
-                             {110, 49, Black}, {109, 50, Black}, {10, 9, Black},
+                             {10, 10, Red},
+                             {17, 17, Red},
+                             {18, 10, Green},
+                             {17, 18, Green},
+                             {18, 18, Blue},
+                             {101, 41, Blue},
+                             {102, 30, Green},
+                             {60, 42, Green},
+                             {102, 42, Red},
+                             {109, 49, Red},
+                             {60, 49, Green},
+                             {9, 10, Black},
+                             {110, 49, Black},
+                             {109, 50, Black},
+                             {10, 9, Black},
                          });
     EXPECT_EQ(LitBox(target), Recti(10, 10, 110, 50));
 
@@ -112,9 +123,9 @@ TEST(NinePatch, UniformBorderStretchesTheMiddleAndKeepsTheCorners) {
 
 TEST(NinePatch, MakeNinePatchListsTheNineSourceRectangles) {
     const auto skin = Painted(32, 20, [](int, int) { return White; });
-    const std::vector<int> expected = {0, 0,  4, 4,  4,  0,  24, 4,  28, 0,  4, 4,  //
-                                       0, 4,  4, 12, 4,  4,  24, 12, 28, 4,  4, 12,  //
-                                       0, 16, 4, 4,  4,  16, 24, 4,  28, 16, 4, 4};
+    const std::vector<int> expected = {0, 0,  4, 4,  4, 0,  24, 4,  28, 0,  4, 4,   //
+                                       0, 4,  4, 12, 4, 4,  24, 12, 28, 4,  4, 12,  //
+                                       0, 16, 4, 4,  4, 16, 24, 4,  28, 16, 4, 4};
     EXPECT_EQ(fw::MakeNinePatch(*skin, 4), expected);
 }
 
@@ -132,8 +143,8 @@ TEST(NinePatch, HandleRotationAndScaleMoveTheWholeBox) {
 
     // A quarter turn (counter-clockwise on screen) about the top-left corner.
     auto turned = testsupport::MakeTarget(130, 130);
-    fw::Draw9Patch(*turned.canvas, skin, std::vector<int>{8}, 20, 110, 100, 40, std::numbers::pi_v<float> / 2, 1,
-                   1, 0, 0);
+    fw::Draw9Patch(*turned.canvas, skin, std::vector<int>{8}, 20, 110, 100, 40, std::numbers::pi_v<float> / 2, 1, 1, 0,
+                   0);
     EXPECT_EQ(LitBox(turned), Recti(20, 10, 60, 110));
     EXPECT_EQ(skin->Handle(), Vec2f(0, 0));
 }
@@ -271,8 +282,15 @@ TEST(ProgressBar, FillsTheShareOfTheValueAndNeverDividesByZero) {
     auto target = testsupport::MakeTarget(240, 60);
     fw::DrawProgressBar(*target.canvas, 120, 10, 200, 4, 30, 120, back, Green, 0.5f, 0.5f);
     fw::DrawVProgressBar(*target.canvas, 100, 20, 4, 40, 10, 40, back, Blue, 0, 0);
-    ExpectPixels(target, {{20, 8, Green}, {69, 11, Green}, {70, 8, back}, {219, 8, back}, {220, 8, Black},
-                          {101, 20, back}, {101, 49, back}, {101, 50, Blue}, {101, 59, Blue}});
+    ExpectPixels(target, {{20, 8, Green},
+                          {69, 11, Green},
+                          {70, 8, back},
+                          {219, 8, back},
+                          {220, 8, Black},
+                          {101, 20, back},
+                          {101, 49, back},
+                          {101, 50, Blue},
+                          {101, 59, Blue}});
 }
 
 TEST(DrawFade, CoversTheViewportAtOneMinusTheAmount) {
@@ -280,8 +298,8 @@ TEST(DrawFade, CoversTheViewportAtOneMinusTheAmount) {
         float amount;
         float expectedRed;
     };
-    for (const Case& c : {Case{0.75f, 0.25f}, Case{0, 1}, Case{-0.5f, 1}, Case{1, 0}, Case{2, 0},
-                          Case{std::nanf(""), 0}}) {
+    for (const Case& c :
+         {Case{0.75f, 0.25f}, Case{0, 1}, Case{-0.5f, 1}, Case{1, 0}, Case{2, 0}, Case{std::nanf(""), 0}}) {
         auto target = testsupport::MakeTarget(20, 10);
         target.canvas->BlendMode(platform::BlendMode::Additive);
         fw::DrawFade(*target.canvas, c.amount, Color(1, 0, 0, 0.1f));
@@ -296,8 +314,13 @@ TEST(DrawRectOutline, BarsInsideTheEdgeOrOutsideForANegativeThickness) {
     auto inside = testsupport::MakeTarget(40, 40);
     fw::DrawRectOutline(*inside.canvas, 5, 5, 20, 10, 2);
     EXPECT_EQ(LitBox(inside), Recti(5, 5, 25, 15));
-    ExpectPixels(inside, {{5, 5, White}, {6, 6, White}, {7, 7, Black}, {22, 12, Black}, {23, 13, White},
-                          {15, 14, White}, {15, 12, Black}});
+    ExpectPixels(inside, {{5, 5, White},
+                          {6, 6, White},
+                          {7, 7, Black},
+                          {22, 12, Black},
+                          {23, 13, White},
+                          {15, 14, White},
+                          {15, 12, Black}});
 
     auto outside = testsupport::MakeTarget(40, 40);
     fw::DrawRectOutline(*outside.canvas, 5, 5, 20, 10, -2);

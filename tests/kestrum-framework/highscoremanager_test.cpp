@@ -34,8 +34,8 @@ TEST(HighScoreManagerTest, KeepsBestFirstAndPrints) {
 TEST(HighScoreManagerTest, CutsToCapacityDroppingNewcomersThatDoNotBeatTheLowest) {
     HighScoreManager list;
     for (int i = 1; i <= 10; ++i) list.Add("p" + std::to_string(i), i * 10);
-    EXPECT_TRUE(list.Qualifies(10));   // equal to the lowest still qualifies...
-    list.Add("tie", 10);               // ...but sorts after the older 10 and is cut
+    EXPECT_TRUE(list.Qualifies(10));  // equal to the lowest still qualifies...
+    list.Add("tie", 10);              // ...but sorts after the older 10 and is cut
     EXPECT_EQ(list.Count(), 10);
     EXPECT_EQ(list.Get(9)->Name, "p1");
     list.Add("low", 5);

@@ -30,7 +30,7 @@ TEST_F(InputDeviceTest, EdgesLastOneUpdatePerPress) {
     fw::InputDevice device;
     const bool held[] = {false, true, true, true, false, false};
     const Sample expected[] = {
-        {false, false, false}, {true, true, false}, {true, false, false},
+        {false, false, false}, {true, true, false},  {true, false, false},
         {true, false, false},  {false, false, true}, {false, false, false},
     };
     for (int i = 0; i < 6; ++i) {

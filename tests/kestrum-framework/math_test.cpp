@@ -13,13 +13,9 @@ TEST(Geometry, RectsOverlap) {
         bool centred, overlap;
     };
     const Case cases[] = {
-        {10, 0, false, false},    // shared edge
-        {9.999f, 0, false, true},
-        {0, 10, false, false},
-        {10, 10, false, false},   // shared corner
-        {9, 0, true, true},
-        {10, 0, true, false},
-        {-9.5f, -9.5f, false, true},
+        {10, 0, false, false},                                                    // shared edge
+        {9.999f, 0, false, true}, {0, 10, false, false}, {10, 10, false, false},  // shared corner
+        {9, 0, true, true},       {10, 0, true, false},  {-9.5f, -9.5f, false, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fw::RectsOverlap(0, 0, 10, 10, c.x2, c.y2, 10, 10, c.centred), c.overlap)
@@ -37,15 +33,14 @@ TEST(Geometry, LinesIntersect) {
         float ix, iy;
     };
     const Case cases[] = {
-        {5, -5, 5, 5, true, 5, 0},
-        {10, 0, 10, 10, true, 10, 0},   // meeting at an end point
-        {2, 0, 8, 0, false, 0, 0},      // collinear
-        {10, 0, 0, 0, false, 0, 0},     // the same segment reversed: parallel
-        {0, 5, 10, 5, false, 0, 0},     // parallel
-        {11, -5, 11, 5, false, 0, 0},   // beyond the end of A
-        {5, 1, 5, 5, false, 0, 0},      // B ends before reaching A
-        {3, 3, 3, 3, false, 0, 0},      // a point
-        {0, 0, 10, 0, true, 0, 0},      // identical: crosses and stores its start
+        {5, -5, 5, 5, true, 5, 0},    {10, 0, 10, 10, true, 10, 0},  // meeting at an end point
+        {2, 0, 8, 0, false, 0, 0},                                   // collinear
+        {10, 0, 0, 0, false, 0, 0},                                  // the same segment reversed: parallel
+        {0, 5, 10, 5, false, 0, 0},                                  // parallel
+        {11, -5, 11, 5, false, 0, 0},                                // beyond the end of A
+        {5, 1, 5, 5, false, 0, 0},                                   // B ends before reaching A
+        {3, 3, 3, 3, false, 0, 0},                                   // a point
+        {0, 0, 10, 0, true, 0, 0},                                   // identical: crosses and stores its start
     };
     for (const auto& c : cases) {
         fw::InitMathUnit();
@@ -68,16 +63,13 @@ TEST(Geometry, CirclesAndCircleRect) {
     };
     // Rectangle (0, 0) 10 × 2, not centred.
     const Case cases[] = {
-        {5, -1, 5, true},       // the rim reaches into the rectangle from above
-        {5, 1, 1, true},        // centre inside
-        {5, 1, 0, true},        // centre inside, no radius
-        {5, -3, 3, false},      // touches the top side only
-        {5, -3, 3.1f, true},
-        {-3, 1, 2.9f, false},
-        {-3, 1, 3.1f, true},    // reaches the left side
-        {13, 6, 5, true},       // corner (10, 2) exactly on the rim
-        {13, 6, 4.9f, false},
-        {5, 1, 100, true},      // the circle covers the rectangle
+        {5, -1, 5, true},   // the rim reaches into the rectangle from above
+        {5, 1, 1, true},    // centre inside
+        {5, 1, 0, true},    // centre inside, no radius
+        {5, -3, 3, false},  // touches the top side only
+        {5, -3, 3.1f, true},  {-3, 1, 2.9f, false}, {-3, 1, 3.1f, true},  // reaches the left side
+        {13, 6, 5, true},                                                 // corner (10, 2) exactly on the rim
+        {13, 6, 4.9f, false}, {5, 1, 100, true},                          // the circle covers the rectangle
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fw::CircleRectOverlap(c.cx, c.cy, c.r, 0, 0, 10, 2, false), c.overlap)
@@ -94,12 +86,9 @@ TEST(Geometry, CircleSegmentOverlap) {
     };
     // Segment (0, 0)-(10, 0).
     const Case cases[] = {
-        {5, 3, 3, true},        // distance equals the radius
-        {5, 3, 2.9f, false},
-        {12.9f, 0, 3, true},
-        {13.1f, 0, 3, false},
-        {12, 2.9f, 3, true},    // square ends
-        {-3, 0, 3, true},       // centre exactly on the lengthened end
+        {5, 3, 3, true},  // distance equals the radius
+        {5, 3, 2.9f, false}, {12.9f, 0, 3, true}, {13.1f, 0, 3, false}, {12, 2.9f, 3, true},  // square ends
+        {-3, 0, 3, true},  // centre exactly on the lengthened end
         {5, -2, 3, true},
     };
     for (const auto& c : cases) {
@@ -132,7 +121,8 @@ TEST(Geometry, RoundAndDistance) {
         float value;
         int rounded;
     };
-    const Case cases[] = {{2.5f, 3}, {-2.5f, -3}, {0.49f, 0}, {-0.5f, -1}, {0, 0}, {0.49999997f, 0}, {1e20f, INT32_MAX}};
+    const Case cases[] = {{2.5f, 3}, {-2.5f, -3},      {0.49f, 0},        {-0.5f, -1},
+                          {0, 0},    {0.49999997f, 0}, {1e20f, INT32_MAX}};
     for (const auto& c : cases) EXPECT_EQ(fw::Round(c.value), c.rounded) << c.value;
     EXPECT_FLOAT_EQ(fw::Distance(0, 0, 3, 4), 5);
     EXPECT_FLOAT_EQ(fw::Distance(platform::Vec2f{1, 1}, platform::Vec2f{4, 5}), 5);

@@ -31,19 +31,12 @@ TEST(PathfinderTest, FindsShortestPaths) {
         {"open grid prefers up, right, down, left when tracing back", {"...", "...", "..."}, {0, 0}, {2, 2}, "RRDD"},
         {"start equals target", {"...", "...", "..."}, {1, 1}, {1, 1}, ""},
         {"reverse direction", {"...", "...", "..."}, {2, 2}, {0, 0}, "UULL"},
-        {"single corridor",
-         {".#...",
-          ".#.#.",
-          "...#."},
-         {0, 0}, {4, 2}, "DDRRUURRDD"},
+        {"single corridor", {".#...", ".#.#.", "...#."}, {0, 0}, {4, 2}, "DDRRUURRDD"},
         {"maze with a long way round",
-         {"......",
-          ".####.",
-          ".#..#.",
-          ".#.##.",
-          ".#....",
-          ".#####"},
-         {0, 0}, {2, 2}, "RRRRRDDDDLLLUU"},
+         {"......", ".####.", ".#..#.", ".#.##.", ".#....", ".#####"},
+         {0, 0},
+         {2, 2},
+         "RRRRRDDDDLLLUU"},
     };
     for (const auto& c : cases) {
         Pathfinder finder;
@@ -88,7 +81,7 @@ TEST(PathfinderTest, KeepsWaveNumbersAfterSuccessAndClearsAfterFailure) {
     finder.Setup(MapOf({".#", "#."}), {0, 0}, {1, 1});
     EXPECT_FALSE(finder.FindPath());
     EXPECT_EQ(finder.Grid[1][0].Distance, kestrum::framework::PathOpen);  // the walls are gone
-    EXPECT_FALSE(finder.FindPath());  // nothing of wave 1 is left
+    EXPECT_FALSE(finder.FindPath());                                      // nothing of wave 1 is left
 }
 
 TEST(PathfinderTest, NotSetUpFindsNothing) {

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fakeclock.h"
 #include "kestrum-framework/taskmanager.h"
+#include "support/fakeclock.h"
 #include "support/testsupport.h"
 
 namespace fw = kestrum::framework;

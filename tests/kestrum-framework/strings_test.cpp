@@ -25,15 +25,9 @@ TEST(Strings, SplitHonoursQuotesAndExaminesEveryCharacter) {
         Parts parts;
     };
     const Case cases[] = {
-        {"a,b,c", {"a", "b", "c"}},
-        {"a,", {"a", ""}},
-        {"\"x,y\",z", {"x,y", "z"}},
-        {"whole", {"whole"}},
-        {"a,,b", {"a", "", "b"}},
-        {",\"q,r\"", {"", "q,r"}},
-        {"\"\"a", {"a"}},
-        {" a , b ", {" a ", " b "}},
-        {"", {}},
+        {"a,b,c", {"a", "b", "c"}}, {"a,", {"a", ""}},           {"\"x,y\",z", {"x,y", "z"}},
+        {"whole", {"whole"}},       {"a,,b", {"a", "", "b"}},    {",\"q,r\"", {"", "q,r"}},
+        {"\"\"a", {"a"}},           {" a , b ", {" a ", " b "}}, {"", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(fw::Split(c.text, ","), c.parts) << c.text;
 }

@@ -96,9 +96,9 @@ TEST(TaskManager, TaskAddedDuringPassIsReachedUnlessStampIsZero) {
 TEST(TaskManager, SkipRules) {
     testsupport::FakeClock clock;
     Fixture f("ABCD");
-    f['A'].UpdateStamp = 7;           // already updated with this stamp
-    f['B'].Enabled(false);            // disabled
-    f['C'].Pausable = false;          // runs while paused
+    f['A'].UpdateStamp = 7;   // already updated with this stamp
+    f['B'].Enabled(false);    // disabled
+    f['C'].Pausable = false;  // runs while paused
     f.manager->Update(7);
     EXPECT_EQ(f.Log(), "CD");
 

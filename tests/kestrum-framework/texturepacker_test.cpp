@@ -50,7 +50,7 @@ TEST(TexturePackerTest, GrabsTheFirstLineWhoseNameStartsWithTheRequest) {
     const Case cases[] = {
         {&shortFirst, "ship", 16},
         {&shortFirst, "shipbig", 32},
-        {&longFirst, "ship", 32},   // a prefix also matches a longer name
+        {&longFirst, "ship", 32},  // a prefix also matches a longer name
         {&shortFirst, "boat", 0},
     };
     for (const auto& c : cases) {

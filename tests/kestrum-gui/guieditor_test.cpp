@@ -57,8 +57,8 @@ TEST_F(GuiEditorTest, SnapshotsOfWidgetsGroupsAndLayers) {
     EXPECT_EQ(layer->Snapshot(), "") << "an unnamed layer writes nothing";
     layer->Name = "root";
     layer->X = 5;
-    EXPECT_EQ(layer->Snapshot(), "name=root\nx=5\n\nname=ok\nx=100\ny=10.5\n\nname=help\nenabled=False\n\n" +
-                                     menu->Snapshot());
+    EXPECT_EQ(layer->Snapshot(),
+              "name=root\nx=5\n\nname=ok\nx=100\ny=10.5\n\nname=help\nenabled=False\n\n" + menu->Snapshot());
 }
 
 TEST_F(GuiEditorTest, ApplyConfigChangesOnlyTheGivenKeys) {

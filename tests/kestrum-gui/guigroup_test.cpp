@@ -26,7 +26,7 @@ TEST_F(GuiGroupTest, ContentExtentTable) {
     struct Case {
         const char* name;
         std::vector<std::array<float, 4>> members;  // x, y, w, h
-        int disabled;                                // index of a disabled member, -1 for none
+        int disabled;                               // index of a disabled member, -1 for none
         float width, height;
     } cases[] = {
         {"empty", {}, -1, 0, 0},

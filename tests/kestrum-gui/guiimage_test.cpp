@@ -116,7 +116,8 @@ TEST_F(GuiImageDrawTest, ANinePatchButtonKeepsItsBordersAtTwoSizes) {
     for (int y = 2; y < 6; ++y) {
         for (int x = 2; x < 6; ++x) pixmap->SetPixel(x, y, kGreen);
     }
-    auto skin = std::make_shared<platform::Image>(pixmap, platform::TextureFlags::ClampS | platform::TextureFlags::ClampT);
+    auto skin =
+        std::make_shared<platform::Image>(pixmap, platform::TextureFlags::ClampS | platform::TextureFlags::ClampT);
     struct Size {
         int w, h;
     } sizes[] = {{40, 20}, {20, 50}};

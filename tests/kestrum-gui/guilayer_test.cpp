@@ -126,7 +126,8 @@ TEST_F(GuiLayerTest, AModalObjectDimsEverythingElse) {
     invisible->Visible = false;
     layer->Modal = modal;
     layer->Draw(*target.canvas);
-    EXPECT_TRUE(testsupport::Near(target.Pixel(10, 10), {0.5f, 0.5f, 0.5f, 1}, 4)) << testsupport::Describe(target.Pixel(10, 10));
+    EXPECT_TRUE(testsupport::Near(target.Pixel(10, 10), {0.5f, 0.5f, 0.5f, 1}, 4))
+        << testsupport::Describe(target.Pixel(10, 10));
     EXPECT_TRUE(testsupport::Near(target.Pixel(40, 10), {1, 1, 1, 1}));
     EXPECT_TRUE(testsupport::Near(target.Pixel(40, 30), {0, 0, 0, 1}));
     EXPECT_EQ(layer->Color, (platform::Color{1, 1, 1, 1})) << "the tint is put back";

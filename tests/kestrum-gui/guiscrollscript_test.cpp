@@ -34,9 +34,7 @@ protected:
         std::ofstream(path, std::ios::binary) << script;
         box->LoadScript(path);
     }
-    std::shared_ptr<GuiLabel> LabelAt(int index) {
-        return std::dynamic_pointer_cast<GuiLabel>(box->Members[index]);
-    }
+    std::shared_ptr<GuiLabel> LabelAt(int index) { return std::dynamic_pointer_cast<GuiLabel>(box->Members[index]); }
     std::shared_ptr<GuiScrollBox> box;
     std::shared_ptr<platform::Font> font;
     int half = 0;
@@ -108,10 +106,12 @@ TEST_F(GuiScrollScriptTest, ValuesKeepTheirBlanksAndCrLfLinesReadLikeLf) {
 }
 
 TEST_F(GuiScrollScriptTest, LinesWithoutWhatTheyNeedAreSkipped) {
-    Run(std::string("label\n"                      // no value
-                    "font=") + kFont + "\n"        // no size
-        "textfield=some words\n"                   // no font yet
-        "image=no/such/image.png\n"                // a widget without image, 0 high
+    Run(std::string("label\n"  // no value
+                    "font=") +
+        kFont +
+        "\n"                         // no size
+        "textfield=some words\n"     // no font yet
+        "image=no/such/image.png\n"  // a widget without image, 0 high
         "label=after\n");
     ASSERT_EQ(box->Members.Length(), 2);
     EXPECT_NE(std::dynamic_pointer_cast<GuiImage>(box->Members[0]), nullptr);

@@ -85,7 +85,7 @@ TEST_F(GuiStatesTest, DraggingOffAndBack) {
     EXPECT_EQ(layer->Current, button);
     EXPECT_FALSE(button->Down);
     EXPECT_TRUE(button->MouseOver);  // kept until the widget stops being current
-    Frame(400, 400, false);  // released outside
+    Frame(400, 400, false);          // released outside
     EXPECT_FALSE(button->Released);
     EXPECT_FALSE(button->PressCaptured);
     Frame(400, 400);
@@ -299,8 +299,11 @@ TEST_F(GuiStatesTest, APressFromBeforeALayerRanAgainIsNoClick) {
         std::vector<std::string> log;
     } cases[] = {
         {"held into the layer", {{false, true}, {true, true}, {true, true}, {true, false}, {true, false}}, {}},
-        {"pressed as it runs again", {{false, false}, {true, true}, {true, false}}, {"b:hit", "b:released_", "b:released"}},
-        {"pressed on it, let go while it idled", {{true, true}, {false, false}, {true, false}, {true, false}},
+        {"pressed as it runs again",
+         {{false, false}, {true, true}, {true, false}},
+         {"b:hit", "b:released_", "b:released"}},
+        {"pressed on it, let go while it idled",
+         {{true, true}, {false, false}, {true, false}, {true, false}},
          {"b:hit"}},
         {"pressed on it, held while it idled", {{true, true}, {false, true}, {true, true}, {true, false}}, {"b:hit"}},
         {"let go and pressed again while it idled",

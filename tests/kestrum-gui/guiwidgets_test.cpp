@@ -23,9 +23,8 @@ TEST_F(GuiWidgetsTest, ProgressBarFillTable) {
         int maximum, value;
         float fill;
     } cases[] = {
-        {200, 50, 25}, {200, 300, 100}, {200, -5, 0}, {200, 0, 0},
-        {3, 1, 100.0f / 3},  // computed in floating point
-        {0, 50, 0},          // no maximum: no bar instead of a division by zero
+        {200, 50, 25}, {200, 300, 100}, {200, -5, 0}, {200, 0, 0}, {3, 1, 100.0f / 3},  // computed in floating point
+        {0, 50, 0},  // no maximum: no bar instead of a division by zero
         {-10, 50, 0},
     };
     for (const Case& c : cases) {

@@ -49,8 +49,8 @@ TEST(CollisionMonitorPass, TestsEveryReaderAgainstEveryWriterAndTellsOnlyReaders
     w.Writer("W1");
     w.Writer("W2");
     w.monitor->Update();
-    EXPECT_EQ(w.log, (Log{"test R1-W1", "hit R1-W1", "test R1-W2", "hit R1-W2", "test R2-W1", "hit R2-W1",
-                          "test R2-W2", "hit R2-W2"}));
+    EXPECT_EQ(w.log, (Log{"test R1-W1", "hit R1-W1", "test R1-W2", "hit R1-W2", "test R2-W1", "hit R2-W1", "test R2-W2",
+                          "hit R2-W2"}));
 }
 
 TEST(CollisionMonitorPass, SkipsIdenticalDisabledAndOwnerPairs) {
@@ -81,8 +81,8 @@ TEST(CollisionMonitorPass, WritersRemovedByAHandlerAreNeitherSkippedNorRepeated)
         if (other == w1) other->Remove();
     };
     w.monitor->Update();
-    EXPECT_EQ(w.log, (Log{"test R1-W1", "hit R1-W1", "remove W1", "test R1-W2", "hit R1-W2", "test R1-W3",
-                          "hit R1-W3", "test R2-W2", "hit R2-W2", "test R2-W3", "hit R2-W3"}));
+    EXPECT_EQ(w.log, (Log{"test R1-W1", "hit R1-W1", "remove W1", "test R1-W2", "hit R1-W2", "test R1-W3", "hit R1-W3",
+                          "test R2-W2", "hit R2-W2", "test R2-W3", "hit R2-W3"}));
 }
 
 TEST(CollisionMonitorPass, AReaderThatDropsOutEndsOnlyItsOwnPass) {
@@ -96,8 +96,8 @@ TEST(CollisionMonitorPass, AReaderThatDropsOutEndsOnlyItsOwnPass) {
     r2->onCollision = [&](const std::shared_ptr<sg::LayerObject>&) { r2->Enabled(false); };
     auto r3 = w.Reader("R3");
     w.monitor->Update();
-    EXPECT_EQ(w.log, (Log{"test R1-W1", "hit R1-W1", "remove R1", "test R2-W1", "hit R2-W1", "test R3-W1",
-                          "hit R3-W1", "test R3-W2", "hit R3-W2"}));
+    EXPECT_EQ(w.log, (Log{"test R1-W1", "hit R1-W1", "remove R1", "test R2-W1", "hit R2-W1", "test R3-W1", "hit R3-W1",
+                          "test R3-W2", "hit R3-W2"}));
 }
 
 TEST(CollisionMonitorPass, ObjectsUnregisteredAroundThePassPositionMoveItWithThem) {
@@ -112,12 +112,24 @@ TEST(CollisionMonitorPass, ObjectsUnregisteredAroundThePassPositionMoveItWithThe
         Log pairs;  // the pairs tested, in order
     };
     const Case cases[] = {
-        {"a reader drops itself and an earlier one", "R1", "W0", {"R0", "R1"}, {},
+        {"a reader drops itself and an earlier one",
+         "R1",
+         "W0",
+         {"R0", "R1"},
+         {},
          {"R0-W0", "R0-W1", "R0-W2", "R1-W0", "R2-W0", "R2-W1", "R2-W2"}},
         {"a reader drops a later one", "R0", "W2", {"R2"}, {}, {"R0-W0", "R0-W1", "R0-W2", "R1-W0", "R1-W1", "R1-W2"}},
-        {"a writer after the current one leaves", "R0", "W0", {}, {"W1"},
+        {"a writer after the current one leaves",
+         "R0",
+         "W0",
+         {},
+         {"W1"},
          {"R0-W0", "R0-W2", "R1-W0", "R1-W2", "R2-W0", "R2-W2"}},
-        {"the current writer and an earlier one leave", "R0", "W1", {}, {"W0", "W1"},
+        {"the current writer and an earlier one leave",
+         "R0",
+         "W1",
+         {},
+         {"W0", "W1"},
          {"R0-W0", "R0-W1", "R0-W2", "R1-W2", "R2-W2"}},
         {"every writer leaves", "R1", "W0", {}, {"W0", "W1", "W2"}, {"R0-W0", "R0-W1", "R0-W2", "R1-W0"}},
     };
@@ -170,11 +182,47 @@ TEST(ScoreSystemResolver, ExchangesEnergyDestroysAndCredits) {
         Log log;
     };
     const Case cases[] = {
-        {"B destroyed: A gains its points, B's owner nothing", 3, 1, false, true, true, 2, 0, 1, 1, 50, 0, 0,
+        {"B destroyed: A gains its points, B's owner nothing",
+         3,
+         1,
+         false,
+         true,
+         true,
+         2,
+         0,
+         1,
+         1,
+         50,
+         0,
+         0,
          {"outro B-A", "remove B"}},
-        {"A destroyed by an owned B: B's owner gains", 1, 3, false, true, true, 0, 2, 1, 1, 0, 0, 100,
+        {"A destroyed by an owned B: B's owner gains",
+         1,
+         3,
+         false,
+         true,
+         true,
+         0,
+         2,
+         1,
+         1,
+         0,
+         0,
+         100,
          {"outro A-B", "remove A"}},
-        {"both destroyed, A first", 5, 5, false, true, false, 0, 0, 1, 1, 50, 100, 0,
+        {"both destroyed, A first",
+         5,
+         5,
+         false,
+         true,
+         false,
+         0,
+         0,
+         1,
+         1,
+         50,
+         100,
+         0,
          {"outro A-B", "remove A", "outro B-A", "remove B"}},
         {"invulnerable A", 2, 5, true, true, false, 2, 3, 0, 1, 0, 0, 0, {}},
         {"B no longer in a layer deals no damage", 2, 5, false, false, false, 2, 3, 0, 1, 0, 0, 0, {}},

@@ -66,7 +66,7 @@ TEST(EmitterFile, BlocksBecomeEntriesWithTheirDefaults) {
     EXPECT_EQ(crlf.BlendMode, 2);  // an abbreviation is no name
     ASSERT_EQ(crlf.Images->size(), 2u);
     EXPECT_EQ((*crlf.Images)[0], (*first.Images)[0]);  // one cache, one image
-    EXPECT_FALSE((*crlf.Images)[1]);                    // a failed load stays null
+    EXPECT_FALSE((*crlf.Images)[1]);                   // a failed load stays null
     EXPECT_EQ(emitter.Caches[4].Red, (Range{0.25f, 0.75f}));
 
     sg::Emitter missing("particles/does-not-exist.txt");
@@ -130,11 +130,15 @@ TEST(EmitterPlay, ParticleCountsAndPlacement) {
     };
     // Counts from a damaged file are bounded: huge ones to the maximum, and
     // those that are not numbers or infinite to none.
-    const Case cases[] = {{"particles=12", 12},          {"particles=2.5", 3},
-                          {"particles=0", 0},            {"particles=-4", 0},
-                          {"red=1", 0},                  {"particles=10,20", -1},
+    const Case cases[] = {{"particles=12", 12},
+                          {"particles=2.5", 3},
+                          {"particles=0", 0},
+                          {"particles=-4", 0},
+                          {"red=1", 0},
+                          {"particles=10,20", -1},
                           {"particles=1e12,1e12", sg::Emitter::MaxParticles},
-                          {"particles=inf", 0},          {"particles=nan", 0},
+                          {"particles=inf", 0},
+                          {"particles=nan", 0},
                           {"particles=-inf,inf", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.particles);

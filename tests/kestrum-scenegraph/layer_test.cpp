@@ -35,13 +35,13 @@ TEST(LayerCulling, VisitsTwoCellsBeforeAndThreeAfterTheView) {
         bool listed;
     };
     const Case cases[] = {
-        {2, 0, 0, true},   {2, 0, 3, true},   {2, 0, 4, false},  {2, 10, 7, false}, {2, 10, 8, true},
-        {2, 10, 13, true}, {2, 10, 14, false}, {0, 0, 1, true},  {0, 0, 2, false},  {0, 10, 8, false},
-        {0, 10, 9, true},  {0, 10, 11, true},  {0, 10, 12, false}, {1, 10, 9, true}, {1, 10, 8, false},
+        {2, 0, 0, true},   {2, 0, 3, true},    {2, 0, 4, false},   {2, 10, 7, false}, {2, 10, 8, true},
+        {2, 10, 13, true}, {2, 10, 14, false}, {0, 0, 1, true},    {0, 0, 2, false},  {0, 10, 8, false},
+        {0, 10, 9, true},  {0, 10, 11, true},  {0, 10, 12, false}, {1, 10, 9, true},  {1, 10, 8, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "margin " << c.margin << " view column " << c.viewColumn
-                                        << " object column " << c.objectColumn);
+        SCOPED_TRACE(testing::Message() << "margin " << c.margin << " view column " << c.viewColumn << " object column "
+                                        << c.objectColumn);
         auto layer = sg::Layer::New();
         layer->CullMargin = {c.margin, c.margin};
         auto probe = MakeProbe(layer.get(), c.objectColumn * 2048.0f + 100, 100);
@@ -70,7 +70,7 @@ TEST(LayerCulling, GrowsTheGridToTheViewAndListsFloatingObjectsLast) {
     ASSERT_EQ(list.Length(), 4);
     EXPECT_EQ(list[0], invisible);  // the draw pass skips it, the list does not
     EXPECT_EQ(list[1], negative);
-    EXPECT_EQ(list[2], far);        // column by column: (0, 0) before (1, 2)
+    EXPECT_EQ(list[2], far);  // column by column: (0, 0) before (1, 2)
     EXPECT_EQ(list[3], floating);
     EXPECT_FALSE(Listed(list, disabled));
 }

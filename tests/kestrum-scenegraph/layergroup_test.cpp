@@ -99,8 +99,8 @@ TEST(LayerLineSize, TheEndPointFollowsTheSize) {
     EXPECT_EQ(line->Cell(), layer->Cells()(0, 0).get());
     EXPECT_EQ(line->Image(), nullptr);
     EXPECT_EQ(line->LastFrame(), -1);
-    line->Images(sgtest::Frames({sgtest::SolidImage(4, 4, platform::Color::White()),
-                                 sgtest::SolidImage(8, 4, platform::Color::White())}));
+    line->Images(sgtest::Frames(
+        {sgtest::SolidImage(4, 4, platform::Color::White()), sgtest::SolidImage(8, 4, platform::Color::White())}));
     line->Frame = 3;
     EXPECT_EQ(line->Image()->Width(), 8);
 }

@@ -28,9 +28,7 @@ bool LitNear(testsupport::Target& target, int x, int y) {
     return false;
 }
 
-bool Lit(testsupport::Target& target, int x, int y) {
-    return !testsupport::Near(target.Pixel(x, y), kBlack, 40);
-}
+bool Lit(testsupport::Target& target, int x, int y) { return !testsupport::Near(target.Pixel(x, y), kBlack, 40); }
 
 }  // namespace
 
@@ -42,9 +40,9 @@ TEST(LayerPolygonTest, VerticesSetThePointsAndTheExtentFromTheOrigin) {
     };
     const Case cases[] = {
         {{0, 0, 10, 0, 10, 5}, 3, 10, 5},
-        {{5, 5, 10, 8}, 2, 10, 8},             // the extent includes the origin
-        {{-3.7f, 2, 4.2f, -1.5f}, 2, 7, 3},     // each coordinate truncated toward zero
-        {{1, 2, 3}, 1, 1, 2},                   // a trailing odd value is ignored
+        {{5, 5, 10, 8}, 2, 10, 8},           // the extent includes the origin
+        {{-3.7f, 2, 4.2f, -1.5f}, 2, 7, 3},  // each coordinate truncated toward zero
+        {{1, 2, 3}, 1, 1, 2},                // a trailing odd value is ignored
         {{}, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -164,7 +162,7 @@ TEST(LayerShapeDrawTest, EllipseSpansTwiceItsSizeWhateverItsTransform) {
         bool lit;
     };
     const Probe probes[] = {
-        {100, 50, true}, {82, 50, true}, {117, 50, true}, {100, 42, true}, {100, 57, true},
+        {100, 50, true}, {82, 50, true},   {117, 50, true},  {100, 42, true},  {100, 57, true},
         {77, 50, false}, {123, 50, false}, {100, 38, false}, {100, 62, false}, {118, 58, false},
     };
     for (const auto& p : probes) EXPECT_EQ(Lit(target, p.x, p.y), p.lit) << p.x << ", " << p.y;

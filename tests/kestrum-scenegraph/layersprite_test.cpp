@@ -93,8 +93,11 @@ TEST(LayerSpriteFrames, FlipSigns) {
         float rotation;
         int flippedX, flippedY;
     };
-    const Case cases[] = {{-1, -1, -1, quarter, -1, 1}, {1, 1, -1, -quarter, -1, 1}, {1, -1, 1, 0, 1, -1},
-                          {-1, 1, -1, quarter, 1, 1},   {1, -1, -1, -quarter, 1, 1}};
+    const Case cases[] = {{-1, -1, -1, quarter, -1, 1},
+                          {1, 1, -1, -quarter, -1, 1},
+                          {1, -1, 1, 0, 1, -1},
+                          {-1, 1, -1, quarter, 1, 1},
+                          {1, -1, -1, -quarter, 1, 1}};
     for (const Case& c : cases) {
         sg::LayerSprite t;
         t.Flip(c.x, c.y, c.xy);

@@ -19,7 +19,7 @@ TEST(GridLookups, NeighboursByOffsetFindTheTopmostUsableObject) {
 
     EXPECT_EQ(self->GetLayerObject(32, 0), right);
     EXPECT_EQ(self->GetLayerObject(layer.get(), {0, 0}), nullptr);  // only itself there
-    EXPECT_EQ(self->GetLayerObject(-5000, 0), left);  // the point is raised to 0
+    EXPECT_EQ(self->GetLayerObject(-5000, 0), left);                // the point is raised to 0
     EXPECT_EQ(self->GetLayerObject(0, 64), nullptr);
     EXPECT_EQ(self->GetLayerObject(static_cast<sg::Layer*>(nullptr), 0, 0), nullptr);
     right->Visible = false;

@@ -91,7 +91,7 @@ TEST(ParticleLife, DelayShiftsTheStartAndHidesTheParticle) {
     l.At(5100);
     l.particle->OnUpdate();
     EXPECT_TRUE(l.particle->Started);
-    EXPECT_EQ(l.particle->X(), 3);  // motion runs per update
+    EXPECT_EQ(l.particle->X(), 3);            // motion runs per update
     EXPECT_FLOAT_EQ(l.particle->Color.a, 1);  // before the start: clamped to the start colour
     l.At(5700);
     l.particle->OnUpdate();

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kestrum-scenegraph/scenegraph.h"
 #include "kestrum-scenegraph/layershape.h"
+#include "kestrum-scenegraph/scenegraph.h"
 #include "kestrum-scenegraph/virtualtileset.h"
 #include "platform/files.h"
 #include "support/testsupport.h"
@@ -147,7 +147,7 @@ TEST_F(SceneLoaderTest, SpriteBlockSetsEveryKey) {
     ASSERT_NE(other, nullptr);
     EXPECT_TRUE(other->FrameTimes.empty());  // two frame times for three images: ignored
     EXPECT_EQ(other->TaskManager(), nullptr);
-    EXPECT_FLOAT_EQ(other->Rotation, 90);    // radians, not degrees
+    EXPECT_FLOAT_EQ(other->Rotation, 90);  // radians, not degrees
     EXPECT_EQ(other->BlendMode, 2);
     EXPECT_EQ(other->Properties, nullptr);
     EXPECT_EQ(other->GlobalProperties, hero->GlobalProperties);  // one shared store
@@ -157,8 +157,7 @@ TEST_F(SceneLoaderTest, SpriteBlockSetsEveryKey) {
 TEST_F(SceneLoaderTest, PathsInsideASceneAreRelativeToItsFolder) {
     Picture("scenes/s3hero.png", 5, 7, Color(1, 1, 1, 1));
     Write("scenes/s3props.txt", "kind=boss");
-    Write("scenes/s3.txt",
-          "class=LayerSprite\nlayer=l\nimagePath=s3hero.png\nglobalPropertiesPath=s3props.txt");
+    Write("scenes/s3.txt", "class=LayerSprite\nlayer=l\nimagePath=s3hero.png\nglobalPropertiesPath=s3props.txt");
     sg::SceneLoader loader;
     loader.Load("scenes\\s3.txt");
     EXPECT_EQ(loader.Path, "scenes/s3.txt");
@@ -175,7 +174,7 @@ TEST_F(SceneLoaderTest, PathsInsideASceneAreRelativeToItsFolder) {
         const char* directory;
     };
     const Case cases[] = {
-        {"level.txt", ""}, {"asset::level.txt", "asset::"}, {"asset::a/b.txt", "asset::a/"},
+        {"level.txt", ""},       {"asset::level.txt", "asset::"}, {"asset::a/b.txt", "asset::a/"},
         {"a\\b\\c.txt", "a/b/"}, {"/tmp/x/s.txt", "/tmp/x/"},
     };
     for (const auto& c : cases) {
@@ -208,11 +207,8 @@ TEST_F(SceneLoaderTest, ImportsBlocksAndWritesThemBack) {
         int value;  // -1: no store
     };
     const Case cases[] = {
-        {"", "a", -1},
-        {"[a=1],[b=2]", "b", 2},
-        {"[a=1],[b=2]", "a", 1},
-        {"[x=7]", "x", 7},
-        {"x", "x", 0},  // no brackets: an empty store, no crash
+        {"", "a", -1},     {"[a=1],[b=2]", "b", 2}, {"[a=1],[b=2]", "a", 1},
+        {"[x=7]", "x", 7}, {"x", "x", 0},  // no brackets: an empty store, no crash
     };
     for (const auto& c : cases) {
         auto store = sg::SceneLoader::GetProperties(c.text);
@@ -403,13 +399,11 @@ TEST_F(SceneLoaderTest, LoadsAndDrawsAWholeScene) {
         Color color;
     };
     const Probe probes[] = {
-        {20, 20, Color(1, 0, 0, 1)},   // the atlas's red frame, centred on (20, 20)
-        {6, 6, Color(1, 0, 0, 1)},
-        {37, 20, Color(0, 0, 0, 1)},
-        {100, 20, Color(0, 1, 0, 1)},  // the green frame
-        {10, 65, Color(1, 1, 1, 1)},   // the rectangle's left edge (outline width 1)
-        {20, 65, Color(0, 0, 0, 1)},   // inside the frame
-        {70, 70, Color(1, 1, 1, 1)},   // the ellipse
+        {20, 20, Color(1, 0, 0, 1)},  // the atlas's red frame, centred on (20, 20)
+        {6, 6, Color(1, 0, 0, 1)},   {37, 20, Color(0, 0, 0, 1)}, {100, 20, Color(0, 1, 0, 1)},  // the green frame
+        {10, 65, Color(1, 1, 1, 1)},  // the rectangle's left edge (outline width 1)
+        {20, 65, Color(0, 0, 0, 1)},  // inside the frame
+        {70, 70, Color(1, 1, 1, 1)},  // the ellipse
         {85, 70, Color(0, 0, 0, 1)},
     };
     for (const auto& p : probes) {

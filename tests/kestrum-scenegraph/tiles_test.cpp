@@ -30,14 +30,13 @@ TEST(TileFunctionsTest, ConvertBetweenProjectionsAndTiles) {
         {{100, 70}, 32, 32, 1, 0, false, {2, 2}},
         {{-10, -70}, 32, 32, 0, 0, false, {-1, -3}},  // floor, not truncation
         {{0, 0}, 32, 32, 0, 0, false, {0, 0}},
-        {{100, 70}, 0, 32, 0, 0, false, {0, 2}},      // a tile size of 0 divides nothing
+        {{100, 70}, 0, 32, 0, 0, false, {0, 2}},  // a tile size of 0 divides nothing
         {{96, 48}, 64, 32, 0, 0, true, {1, 1}},
         {{96, 48}, 0, 0, 0, 0, true, {0, 0}},
     };
     for (const auto& c : cases) {
-        const Vec2f tile = c.isometric
-                               ? sg::IsometricToTile(c.point, c.tileWidth, c.tileHeight, c.offsetX, c.offsetY)
-                               : sg::ScreenToTile(c.point, c.tileWidth, c.tileHeight, c.offsetX, c.offsetY);
+        const Vec2f tile = c.isometric ? sg::IsometricToTile(c.point, c.tileWidth, c.tileHeight, c.offsetX, c.offsetY)
+                                       : sg::ScreenToTile(c.point, c.tileWidth, c.tileHeight, c.offsetX, c.offsetY);
         EXPECT_EQ(tile, c.tile) << c.point.x << ", " << c.point.y << " iso " << c.isometric;
     }
 }
@@ -127,10 +126,10 @@ TEST_F(VirtualTilesetTest, DegenerateSetsGiveNoTiles) {
         int columns, rows;
     };
     const Case cases[] = {
-        {"flat.png", 32, 70, 0, 3, 0},      // lower than one tile
-        {"flat.png", 0, 0, 0, 0, 0},        // no tile size: nothing divides by zero
-        {"flat.png", -4, 2, 2, 0, 16},      // width plus spacing of 0
-        {"missing.png", 32, 32, 0, 0, 0},   // the image does not load
+        {"flat.png", 32, 70, 0, 3, 0},     // lower than one tile
+        {"flat.png", 0, 0, 0, 0, 0},       // no tile size: nothing divides by zero
+        {"flat.png", -4, 2, 2, 0, 16},     // width plus spacing of 0
+        {"missing.png", 32, 32, 0, 0, 0},  // the image does not load
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStdout();

@@ -20,9 +20,7 @@ using platform::Color;
 
 class RecordingWindow : public platform::Window {
 public:
-    RecordingWindow() : Window("Loop test", {0, 0, 64, 32}, platform::WindowFlags::Center) {
-        ClearColor({0, 0, 1, 1});
-    }
+    RecordingWindow() : Window("Loop test", {0, 0, 64, 32}, platform::WindowFlags::Center) { ClearColor({0, 0, 1, 1}); }
     void OnRender(platform::Canvas& canvas) override {
         ++renders;
         leftHeld.push_back(platform::Mouse().ButtonDown(1));
@@ -185,7 +183,10 @@ TEST_F(AppLoop, KeyEventsCarryCodesModifiersAndText) {
     PushKey(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A, KMOD_NONE);
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
-    SDL_strlcpy(text.text.text, "\xc3\xa4" "b", sizeof text.text.text);  // "äb"
+    SDL_strlcpy(text.text.text,
+                "\xc3\xa4"
+                "b",
+                sizeof text.text.text);  // "äb"
     SDL_PushEvent(&text);
     app->Step();
 
@@ -308,7 +309,8 @@ namespace {
 TEST(AppDeathTest, MisuseOfTheApplicationIsFatal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The message goes to standard output and the exit code is -1.
-    EXPECT_EXIT(platform::Window("No application", {0, 0, 8, 8}, 0), ::testing::ExitedWithCode(testsupport::kExitMinusOne), "");
+    EXPECT_EXIT(platform::Window("No application", {0, 0, 8, 8}, 0),
+                ::testing::ExitedWithCode(testsupport::kExitMinusOne), "");
     EXPECT_EXIT(
         {
             platform::AppInstance first;

@@ -50,7 +50,8 @@ std::string MakeWav(const std::vector<std::int16_t>& samples, int channels, int 
 std::vector<std::int16_t> Sine(int frames, int rate, double hz = 440, double amplitude = 12000) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i) {
-        samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(amplitude * std::sin(2 * std::numbers::pi * hz * i / rate));
+        samples[static_cast<std::size_t>(i)] =
+            static_cast<std::int16_t>(amplitude * std::sin(2 * std::numbers::pi * hz * i / rate));
     }
     return samples;
 }
@@ -199,9 +200,11 @@ TEST(SoundLoad, DecodesWavAndOggAndRejectsTheRest) {
 TEST(AudioOutput, WavAndOggReachTheWaveDriver) {
     const std::string dir = testsupport::TempDir();
     const std::string out = dir + "out.wav";
-    ASSERT_TRUE(SaveString("[general]\ndrivers = wave\nsample-type = int16\nchannels = stereo\nfrequency = 22050\n"
-                           "[wave]\nfile = " + out + "\n",
-                           dir + "alsoft.conf"));
+    ASSERT_TRUE(
+        SaveString("[general]\ndrivers = wave\nsample-type = int16\nchannels = stereo\nfrequency = 22050\n"
+                   "[wave]\nfile = " +
+                       out + "\n",
+                   dir + "alsoft.conf"));
     if (!UseAudioDriver("wave", dir + "alsoft.conf")) GTEST_SKIP() << "needs a process of its own";
     ASSERT_TRUE(AudioDevice::Instance().Open());
 
@@ -423,10 +426,8 @@ TEST(SoundLoad, AMissingOrDamagedFileGivesNoSoundAndOneLineNamingIt) {
         std::string path;
         std::string line;
     } cases[] = {
-        {dir + "missing.ogg", "Sound not found: "},
-        {dir, "Sound not found: "},
-        {dir + "cut.ogg", "Sound cannot be decoded: "},
-        {dir + "empty.ogg", "Sound cannot be decoded: "},
+        {dir + "missing.ogg", "Sound not found: "},         {dir, "Sound not found: "},
+        {dir + "cut.ogg", "Sound cannot be decoded: "},     {dir + "empty.ogg", "Sound cannot be decoded: "},
         {dir + "damaged.ogg", "Sound cannot be decoded: "},
     };
     for (const auto& c : cases) {

@@ -16,7 +16,7 @@ using platform::Image;
 using platform::Pixmap;
 namespace BlendMode = platform::BlendMode;
 
-#define EXPECT_PIXEL(target, x, y, color) \
+#define EXPECT_PIXEL(target, x, y, color)                       \
     EXPECT_TRUE(testsupport::Near((target).Pixel(x, y), color)) \
         << "at (" << (x) << ", " << (y) << "): " << testsupport::Describe((target).Pixel(x, y))
 
@@ -92,7 +92,7 @@ TEST(Canvas, AdditiveKeepingAlphaAddsTheColourAndBatchesWithAlpha) {
     canvas.Flush();
     EXPECT_EQ(canvas.DrawCalls(), 1);
     EXPECT_PIXEL(target, 2, 2, Color(0.25f, 0.25f, 0.25f, 1));
-    EXPECT_PIXEL(target, 3, 2, Color(0.5f, 0.5f, 0.5f, 1));  // both quads
+    EXPECT_PIXEL(target, 3, 2, Color(0.5f, 0.5f, 0.5f, 1));     // both quads
     EXPECT_PIXEL(target, 6, 2, Color(0.25f, 0.25f, 0.25f, 1));  // the glow alone, over black
     EXPECT_PIXEL(target, 10, 2, Color(0.25f, 0.25f, 0.25f, 1));
 }
@@ -160,12 +160,12 @@ TEST(Canvas, RectanglesLinesPointsAndEllipses) {
         int x, y;
         bool lit;
     } probes[] = {
-        {2, 2, true},   {5, 4, true},   {6, 2, false},  {2, 5, false},              // rectangle
-        {0, 10, true},  {19, 10, true}, {10, 9, false}, {10, 11, false}, {21, 10, false},  // horizontal line
-        {30, 0, true},  {30, 19, true}, {29, 5, false}, {31, 5, false},             // vertical line
-        {25, 25, true}, {26, 25, false}, {25, 26, false}, {24, 24, false},          // point
-        {50, 5, true},  {41, 5, true},  {58, 5, true},  {50, 1, true},  {50, 8, true},  // ellipse
-        {41, 1, false}, {58, 8, false}, {61, 5, false}, {50, 11, false},
+        {2, 2, true},   {5, 4, true},    {6, 2, false},   {2, 5, false},                     // rectangle
+        {0, 10, true},  {19, 10, true},  {10, 9, false},  {10, 11, false}, {21, 10, false},  // horizontal line
+        {30, 0, true},  {30, 19, true},  {29, 5, false},  {31, 5, false},                    // vertical line
+        {25, 25, true}, {26, 25, false}, {25, 26, false}, {24, 24, false},                   // point
+        {50, 5, true},  {41, 5, true},   {58, 5, true},   {50, 1, true},   {50, 8, true},    // ellipse
+        {41, 1, false}, {58, 8, false},  {61, 5, false},  {50, 11, false},
     };
     for (const auto& p : probes) {
         EXPECT_PIXEL(target, p.x, p.y, p.lit ? Color::White() : Color::Black());

@@ -107,7 +107,9 @@ TEST_F(Files, AssetPathsResolveIntoTheAssetsFolder) {
 
 TEST_F(Files, TextRoundTripsByteForByte) {
     const std::string path = dir_ + "prefs.txt";
-    const std::string text = std::string("player=J\xC3\xBCrgen Gr\xC3\xB6\xC3\x9F" "e\r\nlevel=\xC3\x84\xC3\x96\xC3\x9C\n") +
+    const std::string text = std::string(
+                                 "player=J\xC3\xBCrgen Gr\xC3\xB6\xC3\x9F"
+                                 "e\r\nlevel=\xC3\x84\xC3\x96\xC3\x9C\n") +
                              std::string("\0\xFF\xFE end", 7);
     ASSERT_TRUE(SaveString(text, path));
     EXPECT_EQ(LoadString(path), text);
@@ -126,8 +128,8 @@ TEST_F(Files, TextRoundTripsByteForByte) {
 // A user's folder may have any name: paths are UTF-8 texts on every system.
 TEST_F(Files, ProfileFolderWithLettersBeyondAscii) {
     const std::string profile = dir_ + "J\xC3\xBCrgen Gro\xC3\x9F \xE6\x9D\xB1\xE4\xBA\xAC";
-    ASSERT_TRUE(std::filesystem::create_directory(std::filesystem::path(std::u8string(
-        reinterpret_cast<const char8_t*>(profile.data()), profile.size()))));
+    ASSERT_TRUE(std::filesystem::create_directory(
+        std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(profile.data()), profile.size()))));
     ScopedEnv userProfile("USERPROFILE", profile);
     ASSERT_EQ(HomeDir(), profile + "/");
     const std::string prefs = HomeDir() + ".zandrovia.pref.dat";
@@ -147,9 +149,9 @@ TEST_F(Files, ProfileFolderWithLettersBeyondAscii) {
     };
     EXPECT_EQ(names(std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(dir_.data()), dir_.size()))),
               std::vector<std::string>{profile.substr(dir_.size())});
-    EXPECT_EQ(names(std::filesystem::path(
-                  std::u8string(reinterpret_cast<const char8_t*>(profile.data()), profile.size()))),
-              std::vector<std::string>{".zandrovia.pref.dat"});
+    EXPECT_EQ(
+        names(std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(profile.data()), profile.size()))),
+        std::vector<std::string>{".zandrovia.pref.dat"});
     EXPECT_TRUE(DeleteFile(prefs));
     EXPECT_EQ(GetFileType(prefs), FileType::None);
 }

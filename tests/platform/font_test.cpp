@@ -63,7 +63,9 @@ TEST(Font, HasGermanLettersAndFallsBackForUnknownCharacters) {
     EXPECT_FLOAT_EQ(font->TextWidth("\u4e2d"), font->TextWidth("?"));
     ASSERT_NE(font->GetGlyph(U'\u4e2d'), nullptr);
     // Malformed UTF-8 does not break measuring.
-    EXPECT_GT(font->TextWidth("a\xff\xfe" "b"), font->TextWidth("ab"));
+    EXPECT_GT(font->TextWidth("a\xff\xfe"
+                              "b"),
+              font->TextWidth("ab"));
 }
 
 TEST(Font, GlyphAtlasIsRasterisedAtLoadWithoutUploading) {

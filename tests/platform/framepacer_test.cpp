@@ -24,8 +24,9 @@ struct Timeline {
 // Runs frames back to back from time 0 for the given time: frame k takes
 // work(k); its swap returns when present(done) says; the loop then waits
 // what the pacer asks.
-Timeline Simulate(std::int64_t duration, const std::function<std::int64_t(int)>& work,
-             const std::function<std::int64_t(std::int64_t)>& present = [](std::int64_t done) { return done; }) {
+Timeline Simulate(
+    std::int64_t duration, const std::function<std::int64_t(int)>& work,
+    const std::function<std::int64_t(std::int64_t)>& present = [](std::int64_t done) { return done; }) {
     FramePacer pacer;
     Timeline run;
     std::int64_t now = 0;
@@ -87,7 +88,8 @@ TEST(FramePacer, AfterALongStallTheDeadlinesStartAfreshInsteadOfBursting) {
 TEST(FramePacer, ASwapThatWaitsForASixtyHertzDisplayNeedsNoWait) {
     // Displays of exactly 60 Hz and a little off it either way.
     for (const std::int64_t refresh : {kPeriod, FramePacer::Second * 1001 / 60000, FramePacer::Second * 1000 / 60060}) {
-        const Timeline run = Simulate(20 * FramePacer::Second, [](int) { return 4 * kMs; }, Display(refresh));
+        const Timeline run = Simulate(
+            20 * FramePacer::Second, [](int) { return 4 * kMs; }, Display(refresh));
         for (std::size_t k = 0; k < run.waits.size(); ++k) ASSERT_EQ(run.waits[k], 0) << refresh << " frame " << k;
         // One frame per refresh: none is skipped.
         for (std::size_t k = 2; k < run.starts.size(); ++k) {
@@ -98,7 +100,8 @@ TEST(FramePacer, ASwapThatWaitsForASixtyHertzDisplayNeedsNoWait) {
 
 TEST(FramePacer, AFasterDisplayIsHeldToSixtyFramesASecond) {
     for (const std::int64_t refresh : {FramePacer::Second / 120, FramePacer::Second / 144, FramePacer::Second / 75}) {
-        const Timeline run = Simulate(11 * FramePacer::Second, [](int) { return 2 * kMs; }, Display(refresh));
+        const Timeline run = Simulate(
+            11 * FramePacer::Second, [](int) { return 2 * kMs; }, Display(refresh));
         const int frames = FramesIn(run, FramePacer::Second, 11 * FramePacer::Second);
         EXPECT_GE(frames, 590) << refresh;
         EXPECT_LE(frames, 600) << refresh;

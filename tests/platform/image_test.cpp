@@ -16,9 +16,7 @@ using platform::Color;
 using platform::Image;
 using platform::Pixmap;
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 TEST(Pixmap, PixelsReadAndWrittenAsArgbWithBoundsChecked) {
     Pixmap pixmap(3, 2);
@@ -63,8 +61,7 @@ TEST(Image, MissingOrCorruptFilesGiveNull) {
     WriteFile(dir + "truncated.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     // A headerless format's header of 4000 x 4000 pixels in 18 bytes: read
     // on, it would fill 64 MB pixel by pixel.
-    WriteFile(dir + "headerless.png",
-              std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\xa0\x0f\xa0\x0f\x18\0", 18));
+    WriteFile(dir + "headerless.png", std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\xa0\x0f\xa0\x0f\x18\0", 18));
     // PNG headers of 20000 x 20000 (beyond a texture) and 5000 x 5000 pixels.
     const auto png = [](const std::string& size) {
         return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + size + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
@@ -106,8 +103,8 @@ TEST(Pixmap, SixteenBitInterlacedAndPalettedPngsDecode) {
         for (const auto& [x, y] : {std::pair{0, 0}, {36, 22}, {5, 9}, {c.width - 1, c.height - 1}, {c.width / 2, 7}}) {
             const int column = c.paletted ? 0 : x;
             const std::uint32_t alpha = c.paletted ? 255 : std::uint32_t(255 - x - y) % 256;
-            const std::uint32_t expected = alpha << 24 | std::uint32_t(column * 5 % 256) << 16 |
-                                           std::uint32_t(y * 7 % 256) << 8 | 200;
+            const std::uint32_t expected =
+                alpha << 24 | std::uint32_t(column * 5 % 256) << 16 | std::uint32_t(y * 7 % 256) << 8 | 200;
             EXPECT_EQ(pixmap->GetPixelARGB(x, y), expected) << x << ", " << y;
         }
     }

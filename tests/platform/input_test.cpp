@@ -69,7 +69,8 @@ TEST(Mouse, AChangeBeforeAnyFrameSawTheOneBeforeItWaitsForTheNextFrame) {
         {"a release and a new press in one frame", {"d", "ud", "u", ""}, {true, false, true, false}},
         {"a tap in each frame", {"du", "du", "", ""}, {true, false, true, false}},
         {"two taps in one frame", {"dudu", "", "", "", ""}, {true, false, true, false, false}},
-        {"a flood keeps the first two clicks", {"dudududududu", "", "", "", "", ""},
+        {"a flood keeps the first two clicks",
+         {"dudududududu", "", "", "", "", ""},
          {true, false, true, false, false, false}},
     };
     for (const auto& c : cases) {

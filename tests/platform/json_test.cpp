@@ -13,7 +13,9 @@ TEST(Json, ParsesValidTextAndReportsMalformedText) {
     ASSERT_TRUE(json.has_value());
     EXPECT_EQ((*json)["default"], "en");
     EXPECT_EQ((*json)["langs"].size(), 2u);
-    EXPECT_EQ((*json)["de"]["hi"].get<std::string>(), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ((*json)["de"]["hi"].get<std::string>(),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e");
 
     for (const char* bad : {"", "{", "{\"a\":}", "[1,2,,]", "{} trailing"}) {
         std::string error;

@@ -68,7 +68,8 @@ TEST(Renderer, AFrameOfManyFlushesLooksExactlyLikeOneBatch) {
     platform::ResetRnd();
     std::vector<Sprite> sprites;
     const auto place = [&](int texture) {
-        sprites.push_back({texture, float(int(platform::Rnd(-2, kWidth - 4))), float(int(platform::Rnd(-2, kHeight - 4)))});
+        sprites.push_back(
+            {texture, float(int(platform::Rnd(-2, kWidth - 4))), float(int(platform::Rnd(-2, kHeight - 4)))});
     };
     for (int k = 0; k < 12000; ++k) place(0);
     for (int k = 0; k < 6000; ++k) place(k % 2);

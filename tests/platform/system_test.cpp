@@ -14,8 +14,8 @@ extern char** environ;
 
 #include <chrono>
 #include <clocale>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -152,11 +152,11 @@ TEST(CommandLine, QuotesArgumentsForTheCRuntime) {
         {"line\nbreak", "\"line\nbreak\""},
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
         {"\"", "\"\\\"\""},
-        {"back\\slash", "back\\slash"},                         // no quote follows: literal
+        {"back\\slash", "back\\slash"},                        // no quote follows: literal
         {"C:\\Program Files\\", "\"C:\\Program Files\\\\\""},  // doubled before the closing quote
-        {"a\\\"b", "\"a\\\\\\\"b\""},                           // backslash then quote: 2n + 1
+        {"a\\\"b", "\"a\\\\\\\"b\""},                          // backslash then quote: 2n + 1
         {"a\\\\\"b c", "\"a\\\\\\\\\\\"b c\""},
-        {"tail\\\\", "tail\\\\"},                             // nothing to protect without quotes
+        {"tail\\\\", "tail\\\\"},  // nothing to protect without quotes
         {"--post-data={\"name\":\"A B\"}", "\"--post-data={\\\"name\\\":\\\"A B\\\"}\""},
         {"%PATH% ^ & | < >", "\"%PATH% ^ & | < >\""},
         {"\xC3\xA4\xE2\x82\xAC", "\xC3\xA4\xE2\x82\xAC"},
@@ -181,12 +181,28 @@ TEST(RunProgram, ArgumentsArriveByteForByte) {
     const std::string dir = testsupport::TempDir();
     const std::string output = dir + "out.bin";
     const std::vector<std::string> args = {
-        "with space",   "\"double\" 'single'", "$(touch " + dir + "pwned)", "`touch " + dir + "pwned`",
-        "a & b",        "a | b",               "a; b",                      "line1\nline2",
-        "",             "*",                   "~",                         "back\\slash",
-        "$HOME",        "-n",                  "\xC3\xA4\xE2\x82\xAC",      "> " + dir + "redirected",
-        "%PATH%",       "a ^& b",              "trail\\",                   "\\\"quoted\\\"",
-        "\t",           "C:\\Program Files\\",
+        "with space",
+        "\"double\" 'single'",
+        "$(touch " + dir + "pwned)",
+        "`touch " + dir + "pwned`",
+        "a & b",
+        "a | b",
+        "a; b",
+        "line1\nline2",
+        "",
+        "*",
+        "~",
+        "back\\slash",
+        "$HOME",
+        "-n",
+        "\xC3\xA4\xE2\x82\xAC",
+        "> " + dir + "redirected",
+        "%PATH%",
+        "a ^& b",
+        "trail\\",
+        "\\\"quoted\\\"",
+        "\t",
+        "C:\\Program Files\\",
     };
     std::vector<std::string> command = {"args"};
     command.insert(command.end(), args.begin(), args.end());
@@ -210,7 +226,8 @@ TEST(RunProgram, ExitCodesComeBack) {
     {
         const std::string bin = testsupport::TempDir();
         CopyTestProgram(bin, "tool");
-        ScopedEnv path("PATH", bin.substr(0, bin.size() - 1) + kPathSeparator + testsupport::GetEnv("PATH").value_or(""));
+        ScopedEnv path("PATH",
+                       bin.substr(0, bin.size() - 1) + kPathSeparator + testsupport::GetEnv("PATH").value_or(""));
         EXPECT_EQ(RunProgram("tool", {}), 7) << "programs without a folder are looked up on PATH";
     }
     // Cannot start: -1, never a code that looks like the program's own.
@@ -235,8 +252,8 @@ TEST(PipedProgram, ReadsTheOutputWithoutWaitingAndGivesTheExitCode) {
     const std::string program = testsupport::TestProgram();
     PipedProgram run;
     EXPECT_EQ(run.GetState(), PipedProgram::State::Idle);
-    const std::vector<std::string> args = {"with space", "\"quoted\"", "$(touch x)", "", "\xC3\xA4\xE2\x82\xAC",
-                                           "line1\nline2", "trail\\"};
+    const std::vector<std::string> args = {"with space",           "\"quoted\"",   "$(touch x)", "",
+                                           "\xC3\xA4\xE2\x82\xAC", "line1\nline2", "trail\\"};
     std::vector<std::string> command = {"args"};
     command.insert(command.end(), args.begin(), args.end());
     ASSERT_TRUE(run.Start(program, command, 60000, 1 << 20));
@@ -318,8 +335,8 @@ TEST(PipedProgram, AProgramThatCannotStartIsReported) {
 // Its parent killed (no chance to end it), the piped program ends too.
 TEST(PipedProgram, EndsWithItsParent) {
     const std::string idFile = testsupport::TempDir() + "id.txt";
-    Plain parent = StartPlain(testsupport::RunnerParentProgram(),
-                              {idFile, testsupport::TestProgram(), "sleep", "60000"});
+    Plain parent =
+        StartPlain(testsupport::RunnerParentProgram(), {idFile, testsupport::TestProgram(), "sleep", "60000"});
     std::optional<std::string> id;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!(id = TryLoadString(idFile)) && std::chrono::steady_clock::now() < end) {
@@ -367,8 +384,8 @@ TEST(LocaleName, WithoutVariablesTheUsersLocale) {
 // The shell runs programs and opens files by their path as readily as it
 // opens web pages: only texts with a scheme reach it.
 TEST(OpenUrl, RefusesWhatIsNoUrl) {
-    for (const char* text : {"", "--help", "C:\\Windows\\notepad.exe", "C:/x.exe", "notepad", "\\\\server\\share",
-                             "1http://x", ":x"}) {
+    for (const char* text :
+         {"", "--help", "C:\\Windows\\notepad.exe", "C:/x.exe", "notepad", "\\\\server\\share", "1http://x", ":x"}) {
         EXPECT_FALSE(OpenUrl(text)) << text;
     }
 }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <climits>
+#include <clocale>
 #include <cmath>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,12 +18,8 @@ TEST(Text, SplitKeepsEmptyParts) {
         std::vector<std::string> parts;
     };
     const Case cases[] = {
-        {"a,b,,c", ",", {"a", "b", "", "c"}},
-        {"", ",", {""}},
-        {",", ",", {"", ""}},
-        {"a::b::", "::", {"a", "b", ""}},
-        {"abc", "", {"abc"}},
-        {"abc", "x", {"abc"}},
+        {"a,b,,c", ",", {"a", "b", "", "c"}}, {"", ",", {""}},      {",", ",", {"", ""}},
+        {"a::b::", "::", {"a", "b", ""}},     {"abc", "", {"abc"}}, {"abc", "x", {"abc"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Split(c.text, c.separator), c.parts) << '"' << c.text << "\" by \"" << c.separator << '"';
@@ -79,9 +75,19 @@ TEST(Text, ToIntTakesTheLeadingInteger) {
         int value;
     };
     const Case cases[] = {
-        {"42", 42},       {"  -17abc", -17}, {"+5", 5},     {"3.9", 3},       {"\t\n8", 8},
-        {"abc", 0},       {"", 0},           {"-", 0},      {"0x10", 0},      {"1e3", 1},
-        {"99999999999", INT_MAX},            {"-99999999999", INT_MIN},       {"-2147483648", INT_MIN},
+        {"42", 42},
+        {"  -17abc", -17},
+        {"+5", 5},
+        {"3.9", 3},
+        {"\t\n8", 8},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"0x10", 0},
+        {"1e3", 1},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+        {"-2147483648", INT_MIN},
     };
     for (const Case& c : cases) EXPECT_EQ(ToInt(c.text), c.value) << '"' << c.text << '"';
 }
@@ -92,8 +98,8 @@ TEST(Text, ToFloatTakesTheLeadingNumber) {
         double value;
     };
     const Case cases[] = {
-        {"0.5", 0.5}, {" -1.25e2x", -125}, {".5", 0.5},  {"5.", 5},      {"1e", 1},     {"2E-1", 0.2},
-        {"e5", 0},    {"inf", 0},          {"nan", 0},   {"1.5.3", 1.5}, {"\t2.5", 2.5}, {"", 0},
+        {"0.5", 0.5}, {" -1.25e2x", -125}, {".5", 0.5},   {"5.", 5},      {"1e", 1},      {"2E-1", 0.2},
+        {"e5", 0},    {"inf", 0},          {"nan", 0},    {"1.5.3", 1.5}, {"\t2.5", 2.5}, {"", 0},
         {"+.", 0},    {"0x1p3", 0},        {"12abc", 12},
     };
     for (const Case& c : cases) {
@@ -124,8 +130,14 @@ TEST(Text, NumbersOutOfRangeAndOfManyDigits) {
         {"1.8e308", finf, inf},
         {"1.7976931348623157e308", finf, 1.7976931348623157e308},
         // Halfway between the largest double and the next power of two: rounds to even, past the range.
-        {"179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017977587207096330286416692887910946555547851940402630657488671505820681908902000708383676273854845817711531764475730270069855571366959622842914819860834936475292719074168444365510704342711559699508093042880177904174497792", finf, inf},
-        {"179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017977587207096330286416692887910946555547851940402630657488671505820681908902000708383676273854845817711531764475730270069855571366959622842914819860834936475292719074168444365510704342711559699508093042880177904174497791", finf, 1.7976931348623157e308},
+        {"1797693134862315807937289714053034150799341327100378269361737789804449682927647509466490179775872070963302864"
+         "1669288791094655554785194040263065748867150582068190890200070838367627385484581771153176447573027006985557136"
+         "6959622842914819860834936475292719074168444365510704342711559699508093042880177904174497792",
+         finf, inf},
+        {"1797693134862315807937289714053034150799341327100378269361737789804449682927647509466490179775872070963302864"
+         "1669288791094655554785194040263065748867150582068190890200070838367627385484581771153176447573027006985557136"
+         "6959622842914819860834936475292719074168444365510704342711559699508093042880177904174497791",
+         finf, 1.7976931348623157e308},
         {"0.1000000000000000055511151231257827021181583404541015625", 0.1f, 0.1},
         {"3.4028235e38", 3.4028235e38f, 3.4028235e38},
         {"0e999999999", 0.0f, 0.0},
@@ -179,12 +191,15 @@ TEST(Text, Utf8DecodingReplacesMalformedBytes) {
     };
     const Case cases[] = {
         {"\xFF", U"\uFFFD"},
-        {"a\xC3", U"a\uFFFD"},                       // cut off
-        {"\xE2\x82" "A", U"\uFFFD" "A"},             // cut off, one replacement
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},               // overlong
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},     // surrogate
+        {"a\xC3", U"a\uFFFD"},  // cut off
+        {"\xE2\x82"
+         "A",
+         U"\uFFFD"
+         "A"},                                              // cut off, one replacement
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},                      // overlong
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // surrogate
         {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
-        {"\x80x", U"\uFFFDx"},                       // stray continuation byte
+        {"\x80x", U"\uFFFDx"},                              // stray continuation byte
     };
     for (const Case& c : cases) EXPECT_EQ(ToUtf32(c.bytes), c.code) << testing::PrintToString(c.bytes);
     EXPECT_EQ(CharCount("a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"), 4);
@@ -192,19 +207,29 @@ TEST(Text, Utf8DecodingReplacesMalformedBytes) {
 }
 
 TEST(Text, Utf8EncodingRoundTrips) {
-    const std::string text = "Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80";
+    const std::string text =
+        "Gr\xC3\xB6\xC3\x9F"
+        "e \xE2\x82\xAC \xF0\x9F\x98\x80";
     EXPECT_EQ(FromUtf32(ToUtf32(text)), text);
-    EXPECT_EQ(ToUtf16("\xF0\x9F\x98\x80" "a"), (std::u16string{0xD83D, 0xDE00, u'a'}));
+    EXPECT_EQ(ToUtf16("\xF0\x9F\x98\x80"
+                      "a"),
+              (std::u16string{0xD83D, 0xDE00, u'a'}));
     EXPECT_EQ(FromChar(U'\u00FC'), "\xC3\xBC");
     // Code points that UTF-8 cannot carry become U+FFFD.
     EXPECT_EQ(FromUtf32(std::u32string{0xD800, 0x110000}), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(Text, CaseMappingCoversAsciiAndGermanUmlauts) {
-    EXPECT_EQ(ToLower("\xC3\x84\xC3\x96\xC3\x9C Stra\xC3\x9F" "e ABCxyz"), "\xC3\xA4\xC3\xB6\xC3\xBC stra\xC3\x9F" "e abcxyz");
+    EXPECT_EQ(ToLower("\xC3\x84\xC3\x96\xC3\x9C Stra\xC3\x9F"
+                      "e ABCxyz"),
+              "\xC3\xA4\xC3\xB6\xC3\xBC stra\xC3\x9F"
+              "e abcxyz");
     EXPECT_EQ(ToUpper("\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F abc"), "\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F ABC");
     // Other accented letters and text around them stay as they are.
-    EXPECT_EQ(ToUpper("\xC3\xA9" "e"), "\xC3\xA9" "E");
+    EXPECT_EQ(ToUpper("\xC3\xA9"
+                      "e"),
+              "\xC3\xA9"
+              "E");
     EXPECT_EQ(ToLower("\xC3\x89"), "\xC3\x89");
     EXPECT_EQ(ToUpper("a\xC3"), "A\xC3");
 }

@@ -14,7 +14,8 @@ namespace {
 // through EGL, which not every system has (Windows has none).
 bool OffscreenDrawingWorks() {
     bool listed = false;
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) listed = listed || std::strcmp(SDL_GetVideoDriver(i), "offscreen") == 0;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        listed = listed || std::strcmp(SDL_GetVideoDriver(i), "offscreen") == 0;
     if (!listed) return false;
 #ifdef _WIN32
     if (SDL_VideoInit("offscreen") != 0) return false;

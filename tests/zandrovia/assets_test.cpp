@@ -79,12 +79,12 @@ struct Animation {
 };
 
 const Animation kAnimations[] = {
-    {"sprites/cargo", 20, 40, 128},      {"sprites/hunter", 21, 32, 96},
-    {"sprites/player", 16, 48, 72},      {"sprites/launcher", 18, 40, 128},
-    {"sprites/rocket", 16, 12, 64},      {"sprites/saucer", 26, 96, 256},
-    {"sprites/sawcer", 25, 32, 80},      {"sprites/spider", 66, 96, 256},
-    {"sprites/tank/top", 36, 48, 160},   {"sprites/tank/wheels", 24, 48, 160},
-    {"sprites/crusher", 50, 64, 128},    {"sprites/man", 32, 24, 64},
+    {"sprites/cargo", 20, 40, 128},          {"sprites/hunter", 21, 32, 96},
+    {"sprites/player", 16, 48, 72},          {"sprites/launcher", 18, 40, 128},
+    {"sprites/rocket", 16, 12, 64},          {"sprites/saucer", 26, 96, 256},
+    {"sprites/sawcer", 25, 32, 80},          {"sprites/spider", 66, 96, 256},
+    {"sprites/tank/top", 36, 48, 160},       {"sprites/tank/wheels", 24, 48, 160},
+    {"sprites/crusher", 50, 64, 128},        {"sprites/man", 32, 24, 64},
     {"sprites/pickups/powerup", 20, 40, 80}, {"sprites/pickups/tracker", 20, 40, 80},
     {"sprites/pickups/nuke", 20, 40, 80},    {"sprites/pickups/shield", 20, 40, 80},
     {"sprites/pickups/laser", 20, 40, 80},
@@ -112,9 +112,9 @@ TEST(Assets, AnimationsHaveEveryFrameAtOneSaneSize) {
 TEST(Assets, HitFlashSilhouettesHugTheirSprites) {
     // The hit flash paints every pixel whose alpha is not 0 white: a faint halo
     // far around a sprite would flash as a blob much larger than the sprite.
-    for (const char* folder : {"sprites/cargo", "sprites/hunter", "sprites/player", "sprites/launcher",
-                               "sprites/rocket", "sprites/saucer", "sprites/sawcer", "sprites/spider",
-                               "sprites/tank/top", "sprites/tank/wheels"}) {
+    for (const char* folder :
+         {"sprites/cargo", "sprites/hunter", "sprites/player", "sprites/launcher", "sprites/rocket", "sprites/saucer",
+          "sprites/sawcer", "sprites/spider", "sprites/tank/top", "sprites/tank/wheels"}) {
         auto pixmap = platform::Pixmap::Load(FramePath(folder, 0));
         ASSERT_NE(pixmap, nullptr) << folder;
         int any = 0, solid = 0;
@@ -167,10 +167,10 @@ TEST(Assets, PlayerStandsOutAndPickUpKindsDiffer) {
 // The muzzle of the tank's gun per turret frame, relative to the tank's centre;
 // the turret image is drawn 8 units below that centre.
 const int kTurretMuzzles[36][2] = {
-    {44, 2},   {43, 0},   {41, -3},  {39, -6},  {36, -8},  {33, -10}, {30, -12}, {27, -13}, {24, -14},
-    {21, -15}, {18, -16}, {15, -17}, {13, -18}, {10, -19}, {7, -20},  {5, -21},  {2, -22},  {0, -23},
-    {-3, -21}, {-5, -20}, {-8, -18}, {-10, -17}, {-13, -17}, {-15, -16}, {-18, -15}, {-20, -14}, {-23, -13},
-    {-26, -12}, {-29, -11}, {-32, -10}, {-35, -8}, {-38, -6}, {-41, -3}, {-43, 0},  {-44, 2},  {-45, 5},
+    {44, 2},    {43, 0},    {41, -3},   {39, -6},   {36, -8},   {33, -10},  {30, -12},  {27, -13},  {24, -14},
+    {21, -15},  {18, -16},  {15, -17},  {13, -18},  {10, -19},  {7, -20},   {5, -21},   {2, -22},   {0, -23},
+    {-3, -21},  {-5, -20},  {-8, -18},  {-10, -17}, {-13, -17}, {-15, -16}, {-18, -15}, {-20, -14}, {-23, -13},
+    {-26, -12}, {-29, -11}, {-32, -10}, {-35, -8},  {-38, -6},  {-41, -3},  {-43, 0},   {-44, 2},   {-45, 5},
 };
 
 TEST(Assets, TankGunEndsAtTheMuzzleOffsetOfEachFrame) {
@@ -213,46 +213,26 @@ struct Single {
 };
 
 const Single kSingles[] = {
-    {"sprites/shield.png", 72, 140, 72, 140},
-    {"sprites/foot.png", 32, 160, 8, 48},
-    {"sprites/laser_red.png", 700, 1400, 8, 48},
-    {"sprites/laser_green.png", 64, 512, 4, 32},
-    {"sprites/player_bullet.png", 8, 48, 4, 24},
-    {"sprites/purple_bullet.png", 8, 48, 4, 24},
-    {"sprites/tank_bullet.png", 8, 48, 4, 24},
-    {"sprites/spider_bullet.png", 8, 48, 8, 48},
-    {"sprites/spark_blue.png", 16, 96, 16, 96},
-    {"sprites/spark_purple.png", 16, 96, 16, 96},
-    {"sprites/spark_red.png", 16, 96, 16, 96},
-    {"particles/glow.png", 32, 256, 32, 256},
-    {"particles/glow480.png", 480, 480, 480, 480},
-    {"scene/gas1.png", 256, 1200, 256, 1200},
-    {"scene/gas2.png", 256, 1200, 256, 1200},
-    {"scene/gas3.png", 256, 1200, 256, 1200},
-    {"scene/gas4.png", 256, 1200, 256, 1200},
-    {"scene/planet1.png", 64, 640, 64, 640},
-    {"scene/planet2.png", 64, 640, 64, 640},
-    {"scene/planet3.png", 64, 640, 64, 640},
-    {"scene/planet4.png", 64, 640, 64, 640},
-    {"scene/planet5.png", 64, 640, 64, 640},
-    {"scene/planet6.png", 64, 640, 64, 640},
-    {"scene/planet7.png", 64, 640, 64, 640},
-    {"scene/rocks1.png", 256, 1200, 64, 300},
-    {"scene/rocks2.png", 256, 1200, 64, 300},
-    {"scene/rocks3.png", 256, 1200, 64, 300},
-    {"scene/haze.png", 1, 16, 64, 400},
-    {"loader.jpg", 1136, 1136, 640, 640},
-    {"mouse.png", 16, 64, 16, 64},
-    {"gui/pause_idle.png", 32, 96, 32, 96},
-    {"gui/pause_down.png", 32, 96, 32, 96},
-    {"gui/key_idle.png", 33, 128, 33, 128},
-    {"gui/key_down.png", 33, 128, 33, 128},
-    {"gui/window.png", 400, 1100, 440, 620},
-    {"gui/dialog_window.png", 300, 1000, 200, 600},
-    {"gui/dialog_button.png", 64, 300, 32, 100},
-    {"gui/eye.png", 24, 128, 24, 128},
-    {"gui/korvello.png", 64, 314, 24, 200},
-    {"kestrum-framework/images/test.png", 8, 256, 8, 256},
+    {"sprites/shield.png", 72, 140, 72, 140},      {"sprites/foot.png", 32, 160, 8, 48},
+    {"sprites/laser_red.png", 700, 1400, 8, 48},   {"sprites/laser_green.png", 64, 512, 4, 32},
+    {"sprites/player_bullet.png", 8, 48, 4, 24},   {"sprites/purple_bullet.png", 8, 48, 4, 24},
+    {"sprites/tank_bullet.png", 8, 48, 4, 24},     {"sprites/spider_bullet.png", 8, 48, 8, 48},
+    {"sprites/spark_blue.png", 16, 96, 16, 96},    {"sprites/spark_purple.png", 16, 96, 16, 96},
+    {"sprites/spark_red.png", 16, 96, 16, 96},     {"particles/glow.png", 32, 256, 32, 256},
+    {"particles/glow480.png", 480, 480, 480, 480}, {"scene/gas1.png", 256, 1200, 256, 1200},
+    {"scene/gas2.png", 256, 1200, 256, 1200},      {"scene/gas3.png", 256, 1200, 256, 1200},
+    {"scene/gas4.png", 256, 1200, 256, 1200},      {"scene/planet1.png", 64, 640, 64, 640},
+    {"scene/planet2.png", 64, 640, 64, 640},       {"scene/planet3.png", 64, 640, 64, 640},
+    {"scene/planet4.png", 64, 640, 64, 640},       {"scene/planet5.png", 64, 640, 64, 640},
+    {"scene/planet6.png", 64, 640, 64, 640},       {"scene/planet7.png", 64, 640, 64, 640},
+    {"scene/rocks1.png", 256, 1200, 64, 300},      {"scene/rocks2.png", 256, 1200, 64, 300},
+    {"scene/rocks3.png", 256, 1200, 64, 300},      {"scene/haze.png", 1, 16, 64, 400},
+    {"loader.jpg", 1136, 1136, 640, 640},          {"mouse.png", 16, 64, 16, 64},
+    {"gui/pause_idle.png", 32, 96, 32, 96},        {"gui/pause_down.png", 32, 96, 32, 96},
+    {"gui/key_idle.png", 33, 128, 33, 128},        {"gui/key_down.png", 33, 128, 33, 128},
+    {"gui/window.png", 400, 1100, 440, 620},       {"gui/dialog_window.png", 300, 1000, 200, 600},
+    {"gui/dialog_button.png", 64, 300, 32, 100},   {"gui/eye.png", 24, 128, 24, 128},
+    {"gui/korvello.png", 64, 314, 24, 200},        {"kestrum-framework/images/test.png", 8, 256, 8, 256},
 };
 
 TEST(Assets, SingleImagesLoadAtTheirSizes) {
@@ -303,11 +283,11 @@ TEST(Assets, RockRangesSinkIntoTheGroundAtBothEnds) {
 
 TEST(Assets, MenuButtonImagesComeInAllTheirStates) {
     const std::vector<std::string> names = {
-        "sound_normal", "sound_mouseover", "sound_normal_off", "sound_mouseover_off",
-        "music_normal", "music_mouseover", "music_normal_off", "music_mouseover_off",
-        "restart_normal", "restart_mouseover", "reset_game_normal", "reset_game_mouseover",
-        "resume_normal", "resume_mouseover", "homepage_button", "homepage_button_mouseover",
-        "facebook_button", "facebook_button_mouseover", "twitter_button", "twitter_button_mouseover",
+        "sound_normal",    "sound_mouseover",           "sound_normal_off",  "sound_mouseover_off",
+        "music_normal",    "music_mouseover",           "music_normal_off",  "music_mouseover_off",
+        "restart_normal",  "restart_mouseover",         "reset_game_normal", "reset_game_mouseover",
+        "resume_normal",   "resume_mouseover",          "homepage_button",   "homepage_button_mouseover",
+        "facebook_button", "facebook_button_mouseover", "twitter_button",    "twitter_button_mouseover",
     };
     for (const std::string& name : names) {
         auto image = platform::Image::Load(Asset("gui/" + name + ".png"));
@@ -342,17 +322,25 @@ struct SoundFile {
 };
 
 const SoundFile kSounds[] = {
-    {"sfx/bonus.wav", 0.1f, 2.0f},      {"sfx/explosion1.wav", 0.3f, 2.5f},
-    {"sfx/explosion2.wav", 0.3f, 3.0f}, {"sfx/impact.wav", 0.03f, 0.5f},
-    {"sfx/laser1.wav", 0.1f, 1.5f},     {"sfx/laser2.wav", 0.1f, 1.5f},
-    {"sfx/pickup.wav", 0.1f, 1.5f},     {"sfx/shoot1.wav", 0.05f, 0.6f},
+    {"sfx/bonus.wav", 0.1f, 2.0f},
+    {"sfx/explosion1.wav", 0.3f, 2.5f},
+    {"sfx/explosion2.wav", 0.3f, 3.0f},
+    {"sfx/impact.wav", 0.03f, 0.5f},
+    {"sfx/laser1.wav", 0.1f, 1.5f},
+    {"sfx/laser2.wav", 0.1f, 1.5f},
+    {"sfx/pickup.wav", 0.1f, 1.5f},
+    {"sfx/shoot1.wav", 0.05f, 0.6f},
     // plays every 7 updates: shorter than that
     {"sfx/shoot2.wav", 0.02f, 0.116f},
     // five plays 1250 ms apart must not overlap
-    {"sfx/warning.wav", 0.3f, 1.2f},    {"sfx/whoosh.wav", 0.2f, 2.0f},
-    {"sfx/voices/powerup.ogg", 0.3f, 3.0f}, {"sfx/voices/laser.ogg", 0.3f, 3.0f},
-    {"sfx/voices/tracker.ogg", 0.3f, 3.0f}, {"sfx/voices/shield.ogg", 0.3f, 3.0f},
-    {"sfx/voices/nuke.ogg", 0.3f, 3.0f},    {"sfx/voices/welldone.ogg", 0.3f, 3.0f},
+    {"sfx/warning.wav", 0.3f, 1.2f},
+    {"sfx/whoosh.wav", 0.2f, 2.0f},
+    {"sfx/voices/powerup.ogg", 0.3f, 3.0f},
+    {"sfx/voices/laser.ogg", 0.3f, 3.0f},
+    {"sfx/voices/tracker.ogg", 0.3f, 3.0f},
+    {"sfx/voices/shield.ogg", 0.3f, 3.0f},
+    {"sfx/voices/nuke.ogg", 0.3f, 3.0f},
+    {"sfx/voices/welldone.ogg", 0.3f, 3.0f},
     {"sfx/voices/gratz.ogg", 0.3f, 3.0f},
     // decoded whole: a few minutes at most
     {"music/technosonavista.ogg", 30.0f, 180.0f},
@@ -409,10 +397,10 @@ TEST(Assets, MusicLoopsWithoutAClick) {
 // ---------------------------------------------------------------------------
 // Translation, fonts and glyphs.
 
-const char* const kKeys[] = {"lvl_cleared",  "end_youmadeit",   "end_thankyou", "tut_ship",  "tut_switch",
-                             "tut_enemiesnum", "tut_enemieshere", "tut_takecare", "enter_name", "enter_mail",
-                             "howtoplay",    "introduction",    "halloffame",   "reset_game", "yes",
-                             "no"};
+const char* const kKeys[] = {
+    "lvl_cleared",     "end_youmadeit", "end_thankyou", "tut_ship",   "tut_switch", "tut_enemiesnum",
+    "tut_enemieshere", "tut_takecare",  "enter_name",   "enter_mail", "howtoplay",  "introduction",
+    "halloffame",      "reset_game",    "yes",          "no"};
 
 platform::Json Translation() {
     std::string error;
@@ -466,9 +454,22 @@ TEST(Assets, FontsHaveTheGlyphsOfEveryText) {
             if (value.is_string()) texts.push_back(value.get<std::string>());
     }
     // The game's own texts and numbers, and every letter a player types or is named by.
-    const std::vector<std::string> shared = {
-        "LEVEL 0123456789", "GAME OVER", "Tutorial", "POWER UP", "TRACKER", "NUKE", "SHIELD", "LASER",
-        "CODE", "GAME ART", "MUSIC", "PRODUCER", "10.", "+", "ABCDEFGHIJKLMNOPQRSTUVWXYZ .-", "äöüÄÖÜß"};
+    const std::vector<std::string> shared = {"LEVEL 0123456789",
+                                             "GAME OVER",
+                                             "Tutorial",
+                                             "POWER UP",
+                                             "TRACKER",
+                                             "NUKE",
+                                             "SHIELD",
+                                             "LASER",
+                                             "CODE",
+                                             "GAME ART",
+                                             "MUSIC",
+                                             "PRODUCER",
+                                             "10.",
+                                             "+",
+                                             "ABCDEFGHIJKLMNOPQRSTUVWXYZ .-",
+                                             "äöüÄÖÜß"};
     texts.insert(texts.end(), shared.begin(), shared.end());
     // The text font also shows the keyboards, the typed name and e-mail and their cursor.
     std::vector<std::string> textFontTexts = texts;
@@ -507,11 +508,16 @@ struct Box {
 TEST(Assets, SkinPlacesEveryMenuWidgetInsideTheWindowWithoutOverlap) {
     // The image that sizes each widget (the credits box is 338 x 430).
     const std::map<std::string, std::string> images = {
-        {"sound", "gui/sound_normal.png"},   {"music", "gui/music_normal.png"},
-        {"replay", "gui/restart_normal.png"}, {"reset", "gui/reset_game_normal.png"},
-        {"close", "gui/resume_normal.png"},  {"homepage", "gui/homepage_button.png"},
-        {"facebook", "gui/facebook_button.png"}, {"twitter", "gui/twitter_button.png"},
-        {"privacy", "gui/eye.png"},          {"credits", ""},
+        {"sound", "gui/sound_normal.png"},
+        {"music", "gui/music_normal.png"},
+        {"replay", "gui/restart_normal.png"},
+        {"reset", "gui/reset_game_normal.png"},
+        {"close", "gui/resume_normal.png"},
+        {"homepage", "gui/homepage_button.png"},
+        {"facebook", "gui/facebook_button.png"},
+        {"twitter", "gui/twitter_button.png"},
+        {"privacy", "gui/eye.png"},
+        {"credits", ""},
     };
     auto window = platform::Image::Load(Asset("gui/window.png"));
     ASSERT_NE(window, nullptr);
@@ -552,9 +558,9 @@ TEST(Assets, SkinPlacesEveryMenuWidgetInsideTheWindowWithoutOverlap) {
 // Particle files.
 
 const std::set<std::string> kParticleKeys = {
-    "accelerationX", "accelerationY", "alpha",  "angle",       "delay",      "blendMode",   "blue",
-    "dragX",         "dragY",         "frame",  "gravity",     "green",      "handleX",     "handleY",
-    "imagePath",     "particles",     "red",    "scale",       "spin",       "targetAlpha", "targetBlue",
+    "accelerationX", "accelerationY", "alpha",       "angle",      "delay",     "blendMode",   "blue",
+    "dragX",         "dragY",         "frame",       "gravity",    "green",     "handleX",     "handleY",
+    "imagePath",     "particles",     "red",         "scale",      "spin",      "targetAlpha", "targetBlue",
     "targetGreen",   "targetRed",     "targetScale", "timeToLive", "velocityX", "velocityY",
 };
 
@@ -597,8 +603,7 @@ TEST(Assets, ParticleFilesUseTheEmitterKeysAndLoadTheirImages) {
             EXPECT_TRUE(blend == "alpha" || blend == "additive") << blend;
             const std::vector<std::string> paths = platform::Split(block.ReadString("imagePath", ""), ",");
             ASSERT_FALSE(paths.empty());
-            for (const std::string& path : paths)
-                EXPECT_NE(platform::Image::Load(Asset(path)), nullptr) << path;
+            for (const std::string& path : paths) EXPECT_NE(platform::Image::Load(Asset(path)), nullptr) << path;
         }
         // The explosion budget of the game holds 32 live particles: one effect fits.
         EXPECT_LE(total, 32);

@@ -8,10 +8,10 @@
 
 #include "kestrum-framework/objectpool.h"
 #include "kestrum-scenegraph/layer.h"
+#include "zandrovia/effects/scoremessage.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/objectkind.h"
-#include "zandrovia/effects/scoremessage.h"
 
 namespace enemytesting {
 

@@ -14,15 +14,15 @@
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/input.h"
-#include "zandrovia/ui/button.h"
 #include "zandrovia/constants.h"
-#include "zandrovia/ui/dialog.h"
 #include "zandrovia/driver/gamedriver.h"
-#include "zandrovia/ui/emailkeyboard.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/ui/namekeyboard.h"
 #include "zandrovia/soundscheduler.h"
 #include "zandrovia/taskscheduler.h"
+#include "zandrovia/ui/button.h"
+#include "zandrovia/ui/dialog.h"
+#include "zandrovia/ui/emailkeyboard.h"
+#include "zandrovia/ui/namekeyboard.h"
 #include "zandrovia/ui/togglebox.h"
 #include "zandrovia/zandrovia.h"
 
@@ -278,9 +278,7 @@ TEST(GameFrame, CloseAndEscapeSaveTheProgressOrEscapeClosesThePauseMenu) {
 // the press held for a frame and the release in the next, so each kind of
 // button takes the tap as one click.
 TEST(GameFrame, ATapWhosePressAndReleaseFallInOneFrameClicksEveryKindOfButton) {
-    const auto nameKey = [](const char* name) -> WidgetFinder {
-        return [name] { return NameEntry->GetObject(name); };
-    };
+    const auto nameKey = [](const char* name) -> WidgetFinder { return [name] { return NameEntry->GetObject(name); }; };
     const auto naming = [] {
         gameState = STATE_GAME_OVER + 1;
         GuiMode = GUI_MODE_NAME;

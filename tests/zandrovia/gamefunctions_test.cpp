@@ -7,16 +7,16 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/layersprite.h"
 #include "kestrum-scenegraph/scene.h"
-#include "zandrovia/enemies/attackerbullet.h"
-#include "zandrovia/effects/backgroundsprite.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/driver/gamedriver.h"
+#include "zandrovia/effects/backgroundsprite.h"
+#include "zandrovia/effects/textmessage.h"
+#include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/squadron/laser.h"
 #include "zandrovia/squadron/man.h"
 #include "zandrovia/squadron/pickup.h"
 #include "zandrovia/squadron/player.h"
-#include "zandrovia/effects/textmessage.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ TEST(GameFunctions, PlayIsOnOnlyWithShipsAndAFadedBanner) {
         float alpha;
         bool on;
     } cases[] = {
-        {STATE_PLAY, true, true, -0.05f, true},  {STATE_PLAY, true, false, 0, false},
-        {STATE_PLAY, true, true, 0.0f, false},   {STATE_PLAY, true, true, 0.5f, false},
-        {STATE_PLAY, false, true, -0.05f, false}, {STATE_LEVEL_UP, true, true, -0.05f, false},
+        {STATE_PLAY, true, true, -0.05f, true},       {STATE_PLAY, true, false, 0, false},
+        {STATE_PLAY, true, true, 0.0f, false},        {STATE_PLAY, true, true, 0.5f, false},
+        {STATE_PLAY, false, true, -0.05f, false},     {STATE_LEVEL_UP, true, true, -0.05f, false},
         {STATE_GAME_OVER, true, true, -0.05f, false},
     };
     for (const auto& c : cases) {

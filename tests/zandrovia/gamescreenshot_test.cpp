@@ -7,18 +7,18 @@
 #include <numbers>
 
 #include "kestrum-scenegraph/layer.h"
-#include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/driver/gamedriver.h"
+#include "zandrovia/effects/pooledemitter.h"
+#include "zandrovia/effects/pooledparticle.h"
+#include "zandrovia/effects/trailparticle.h"
+#include "zandrovia/enemies/attackerbullet.h"
+#include "zandrovia/enemies/tankbullet.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/squadron/laser.h"
 #include "zandrovia/squadron/player.h"
 #include "zandrovia/squadron/playerbullet.h"
-#include "zandrovia/effects/pooledemitter.h"
-#include "zandrovia/effects/pooledparticle.h"
-#include "zandrovia/enemies/tankbullet.h"
 #include "zandrovia/squadron/targeting.h"
-#include "zandrovia/effects/trailparticle.h"
 
 namespace {
 

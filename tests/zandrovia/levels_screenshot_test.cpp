@@ -1,7 +1,7 @@
 // Screenshots of the course of a game as a player sees it: a tutorial hint
 // next to the current ship, a wave level in full play, the banner of a
-// cleared level and that of the next one, and the end of a game. Saved into ZANDROVIA_SCREENSHOTS (or the test's temporary
-// folder).
+// cleared level and that of the next one, and the end of a game. Saved into ZANDROVIA_SCREENSHOTS (or the test's
+// temporary folder).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,12 +14,12 @@
 #include "platform/image.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/driver/gamedriver.h"
+#include "zandrovia/effects/textmessage.h"
 #include "zandrovia/enemytesting.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/objectkind.h"
 #include "zandrovia/squadron/playerbullet.h"
-#include "zandrovia/effects/textmessage.h"
 #include "zandrovia/zandrovia.h"
 
 namespace {

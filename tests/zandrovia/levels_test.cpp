@@ -19,22 +19,22 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/layersprite.h"
 #include "platform/text.h"
-#include "zandrovia/enemies/attacker.h"
 #include "zandrovia/constants.h"
-#include "zandrovia/enemies/crusher.h"
 #include "zandrovia/driver/gamedriver.h"
+#include "zandrovia/effects/textmessage.h"
+#include "zandrovia/enemies/attacker.h"
+#include "zandrovia/enemies/crusher.h"
+#include "zandrovia/enemies/launcher.h"
+#include "zandrovia/enemies/saucer.h"
+#include "zandrovia/enemies/spider.h"
+#include "zandrovia/enemies/tank.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/enemies/launcher.h"
 #include "zandrovia/localization/localization.h"
 #include "zandrovia/objectkind.h"
 #include "zandrovia/squadron/player.h"
 #include "zandrovia/squadron/playerbullet.h"
-#include "zandrovia/enemies/saucer.h"
-#include "zandrovia/enemies/spider.h"
-#include "zandrovia/enemies/tank.h"
 #include "zandrovia/taskscheduler.h"
-#include "zandrovia/effects/textmessage.h"
 #include "zandrovia/zandrovia.h"
 
 namespace {
@@ -69,11 +69,10 @@ const Row Rows[] = {
     {2, "10, 1, 2, 3, 4, 5, 9, 11", "-", "-", 13, "-, -, -, -, -, P, -, T",
      "CL(2, W1, 5000), CR(2, W1, 5000), SL(W2, 1000), SR(W2, 1000), SR(W3, 1000)", "-", 28, 41, 57000},
     {3, "10, 1, 2, 3, 4, 5, 9, 11", "-", "0.75", 13, "-, -, -, P, -, -, P, -, S",
-     "CL(2, W1, 5000), CR(2, W1, 5000), SL(W2, 1000), SR(W2, 1000), SR(W3, 1000), HL(W4, 1000), HR(W4, 1000)", "-",
-     44, 57, 67000},
+     "CL(2, W1, 5000), CR(2, W1, 5000), SL(W2, 1000), SR(W2, 1000), SR(W3, 1000), HL(W4, 1000), HR(W4, 1000)", "-", 44,
+     57, 67000},
     {4, "10, 2, 3, 4, 9, 11", "-", "0.25", 13, "-, P, -, -, -, L, -, P",
-     "CL(4, W1, 5000), CR(4, W1, 5000), SL(W2, 1000), SR(W2, 1000), HL(W3, 1000), HR(W3, 1000)", "-", 40, 53,
-     57000},
+     "CL(4, W1, 5000), CR(4, W1, 5000), SL(W2, 1000), SR(W2, 1000), HL(W3, 1000), HR(W3, 1000)", "-", 40, 53, 57000},
     {5, "2, 3, 4, 8, 9, 10, 11, 12", "-", "0.75", 13, "-, P, -, P, -, S, -, T, -, -, -, -",
      "CL(6, W1, 5000), CR(6, W1, 5000), SL(W2, 1000), SR(W2, 1000), HL(W3, 1000), HR(W3, 1000), HL(W4, 1000), "
      "HR(W4, 1000)",
@@ -96,19 +95,16 @@ const Row Rows[] = {
     {13, "0 to 13 in order", "-", "-", 14, "P, -, P, -, -, -, T", Level13Waves, "-", 96, 110, 72000},
     {14, "0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12", "-", "0.375, 0.5, 0.625", 16,
      "P, P, -, -, -, T, -, -, -, -, S, -, -, -, L", "the same twelve calls as level 13", "-", 96, 112, 72000},
-    {15, "2, 3, 4, 7, 8, 9, 10, 11, 12, 13", "-", "0.25", 14, "-, -, P, -, -, L, -, P",
-     "HL(W1, 2000), HR(W1, 2000)",
+    {15, "2, 3, 4, 7, 8, 9, 10, 11, 12, 13", "-", "0.25", 14, "-, -, P, -, -, L, -, P", "HL(W1, 2000), HR(W1, 2000)",
      "Spider(W2, 0.25, warning), Spider(W3, 0.75, warning), Spider(W4, 0.5, warning)", 16, 33, 60000},
     {16, "0 to 13 in order", "5000", "-", 10, "P, -, P",
      "SL(W0, 1000), SR(W0, 1000), CL(4, W1, 5000), CR(4, W1, 5000), SL(W2, 1000), SR(W2, 1000)", "-", 40, 51, 42000},
     {17, "1, 2, 3, 4, 5, 8, 9, 10, 11, 12", "5000", "-", 12, "P, -, L",
      "CL(10, W1, 1000), CR(10, W1, 1000), SL(W2, 1000), SR(W2, 1000)", "-", 36, 49, 45000},
     {18, "2, 3, 4, 9, 10, 11", "5000", "-", 14, "P, -, P, -, L",
-     "CL(5, W1, 1000), CR(5, W1, 1000), SL(W2, 1000), SR(W2, 1000), HL(W2, 2000), HR(W2, 2000)", "-", 42, 57,
-     52500},
+     "CL(5, W1, 1000), CR(5, W1, 1000), SL(W2, 1000), SR(W2, 1000), HL(W2, 2000), HR(W2, 2000)", "-", 42, 57, 52500},
     {19, "2, 3, 4, 9, 10, 11", "10000", "0.25, 0.75", 16, "P, -, P, -, T, -, L, -, S",
-     "CL(5, W1, 1000), CR(5, W1, 1000), SL(W2, 1000), SR(W2, 1000), HL(W2, 2000), HR(W2, 2000)", "-", 42, 59,
-     60000},
+     "CL(5, W1, 1000), CR(5, W1, 1000), SL(W2, 1000), SR(W2, 1000), HL(W2, 2000), HR(W2, 2000)", "-", 42, 59, 60000},
     {20, "0 to 13 in order", "-", "0.25, 0.5, 0.75", 14, "-, -, P, -, -, P, -, L", "HL(W1, 2000), HR(W1, 2000)",
      "Spider(W2, 0.25, warning), Spider(W3, 0.75, warning), Saucer(W4, 0.5, warning)", 16, 33, 60000},
 };
@@ -142,7 +138,8 @@ std::vector<std::pair<std::string, std::vector<std::string>>> Calls(const std::s
             from = open + 1;
             continue;
         }
-        calls.emplace_back(text.substr(name, open - name), platform::Split(text.substr(open + 1, close - open - 1), ", "));
+        calls.emplace_back(text.substr(name, open - name),
+                           platform::Split(text.substr(open + 1, close - open - 1), ", "));
         from = close + 1;
     }
     return calls;
@@ -224,7 +221,7 @@ int SpotOf(platform::Vec2f location) {
 std::string PickupLetters() {
     std::vector<std::string> letters;
     for (const ImageArray& frames : LevelPickups) {
-        letters.push_back(frames == nullptr                 ? "-"
+        letters.push_back(frames == nullptr               ? "-"
                           : frames == PowerUpPickupFrames ? "P"
                           : frames == TrackerPickupFrames ? "T"
                           : frames == NukePickupFrames    ? "N"
@@ -321,8 +318,8 @@ TEST(Levels, EveryWaveLevelBuildsItsRowOfTheTables) {
         int waiting = 0;
         for (const auto& attacker : ObjectsOf(ObjectKind::Attacker)) waiting += !attacker->Enabled();
         EXPECT_EQ(waiting, row.attackers);
-        EXPECT_EQ(CountAttackers(GameLayer.get()), static_cast<int>(scheduled.size()) -
-                                                       (std::string(row.crusher) == "-" ? 0 : 1));
+        EXPECT_EQ(CountAttackers(GameLayer.get()),
+                  static_cast<int>(scheduled.size()) - (std::string(row.crusher) == "-" ? 0 : 1));
 
         // Tanks stand just outside the left edge, resting on the soil.
         for (const auto& tank : ObjectsOf(ObjectKind::Tank)) {
@@ -428,7 +425,7 @@ TEST(Tutorial, ShowsFiveHintsAtTheirTimesAndPlacesThenSendsTwoTanks) {
         int delay;
         bool broken;
     } hints[] = {
-        {"tut_ship", 21, {568, 252}, 18, 2000, true},     {"tut_switch", 21, {142, 156}, 18, 7000, true},
+        {"tut_ship", 21, {568, 252}, 18, 2000, true},       {"tut_switch", 21, {142, 156}, 18, 7000, true},
         {"tut_enemiesnum", 21, {260, 15}, 18, 12000, true}, {"tut_enemieshere", 21, {568, 512}, 0, 17000, false},
         {"tut_takecare", 30, {568, 252}, 27, 22000, true},
     };
@@ -461,8 +458,7 @@ TEST(Tutorial, ShowsFiveHintsAtTheirTimesAndPlacesThenSendsTwoTanks) {
     for (const auto& ship : ObjectsOf(ObjectKind::Player)) spots.push_back(SpotOf(ship->Location()));
     EXPECT_EQ(spots, (std::vector<int>{10, 0, 6}));
     EXPECT_EQ(SpotOf(CurrentPlayer->Location()), 10);
-    EXPECT_EQ(ScheduledEntries(start),
-              (std::vector<Entry>{{"tank", 27000, 0, false}, {"tank", 34500, 0, false}}));
+    EXPECT_EQ(ScheduledEntries(start), (std::vector<Entry>{{"tank", 27000, 0, false}, {"tank", 34500, 0, false}}));
     EXPECT_TRUE(LevelPickups.empty());
     EXPECT_TRUE(ObjectsOf(ObjectKind::Launcher).empty());
     EXPECT_TRUE(ObjectsOf(ObjectKind::Attacker).empty());

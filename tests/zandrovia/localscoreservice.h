@@ -54,9 +54,13 @@ public:
         }
         const char* tools = std::getenv("ZANDROVIA_TEST_TOOLS");
         const std::string script = std::string(tools ? tools : "tests/tools") + "/scoreservice.py";
-        std::vector<std::string> args = {"python3", script, "--fd", std::to_string(listener),
-                                         "--ready-fd", std::to_string(ready[1]), "--mode", mode,
-                                         "--seed", seed, "--record", record_, "--delay-ms", std::to_string(delayMs)};
+        std::vector<std::string> args = {"python3",    script,
+                                         "--fd",       std::to_string(listener),
+                                         "--ready-fd", std::to_string(ready[1]),
+                                         "--mode",     mode,
+                                         "--seed",     seed,
+                                         "--record",   record_,
+                                         "--delay-ms", std::to_string(delayMs)};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);

@@ -72,8 +72,7 @@ TEST(Mix, ABusyLevelWithTheMusicStaysUnderFullScale) {
         }
     }
     platform::AudioDevice::Instance().Close();
-    std::printf("mix: %ld samples at full scale, peak %.4f, score %d, %d ships\n", fullScale, peak, Score,
-                ShipsAlive);
+    std::printf("mix: %ld samples at full scale, peak %.4f, score %d, %d ships\n", fullScale, peak, Score, ShipsAlive);
     EXPECT_GT(Score, 0) << "the level was played";
     EXPECT_EQ(fullScale, 0) << "peak " << peak;
 }

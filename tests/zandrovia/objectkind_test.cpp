@@ -7,14 +7,14 @@
 #include <memory>
 #include <utility>
 
+#include "zandrovia/effects/spark.h"
 #include "zandrovia/enemies/attacker.h"
 #include "zandrovia/enemies/attackerbullet.h"
+#include "zandrovia/enemies/tankbullet.h"
 #include "zandrovia/squadron/man.h"
 #include "zandrovia/squadron/pickup.h"
 #include "zandrovia/squadron/player.h"
 #include "zandrovia/squadron/playerbullet.h"
-#include "zandrovia/effects/spark.h"
-#include "zandrovia/enemies/tankbullet.h"
 
 TEST(ObjectKind, EveryActorClassGivesItsKindAndOtherObjectsHaveNone) {
     const std::pair<std::shared_ptr<kestrum::scenegraph::LayerObject>, ObjectKind> cases[] = {

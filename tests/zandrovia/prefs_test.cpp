@@ -88,8 +88,8 @@ void ExpectReportedOnceAndNeverSavedOver(const std::string& reason) {
     using testing::ElementsAre;
     using testing::HasSubstr;
     const std::string output = StartUp();
-    EXPECT_THAT(Lines(output), ElementsAre(AllOf(HasSubstr("Preferences cannot be read"),
-                                                 HasSubstr(PrefsPath()), HasSubstr(reason))));
+    EXPECT_THAT(Lines(output),
+                ElementsAre(AllOf(HasSubstr("Preferences cannot be read"), HasSubstr(PrefsPath()), HasSubstr(reason))));
     EXPECT_EQ(PrefsLevelIndex(*Prefs), 1);
     levelIndex = 2;
     EXPECT_EQ(SaveTwice(), "");
@@ -212,8 +212,8 @@ TEST_F(TempHome, AFolderWhereTheFileShouldBeIsReportedOnceAndKept) {
 TEST_F(TempHome, AFileThatAnotherProgramLockedIsReportedOnceAndNeverSavedOver) {
     ASSERT_TRUE(SavePrefsText("player=Ada\nlevelIndex=7\ninstructions1=True"));
     // Another program holds the file open and shares it with no one.
-    const HANDLE lock = ::CreateFileW(platform::win::Wide(PrefsPath()).c_str(), GENERIC_READ, 0, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE lock = ::CreateFileW(platform::win::Wide(PrefsPath()).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     ExpectReportedOnceAndNeverSavedOver("");
     ::CloseHandle(lock);
@@ -272,7 +272,8 @@ TEST_F(TempHome, TemporaryFilesOfEndedSavesAreRemoved) {
     EXPECT_EQ(platform::GetFileType(stale), platform::FileType::None);
     EXPECT_EQ(platform::LoadString(PrefsPath()), "levelIndex=9");
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(home_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(home_))
+        names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{".zandrovia.pref.dat"});
 }
 

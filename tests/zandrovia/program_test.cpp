@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kWidth = 1136;
-constexpr int kBarLeft = kWidth / 4;    // the bar is half the window wide, centred
+constexpr int kBarLeft = kWidth / 4;  // the bar is half the window wide, centred
 constexpr int kBarWidth = kWidth / 2;
 constexpr int kSteps = 61;
 

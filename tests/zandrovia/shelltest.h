@@ -28,15 +28,15 @@
 #include "platform/input.h"
 #include "platform/text.h"
 #include "support/testsupport.h"
-#include "zandrovia/ui/button.h"
 #include "zandrovia/constants.h"
+#include "zandrovia/globals.h"
+#include "zandrovia/localization/localization.h"
+#include "zandrovia/shell/scoreservice.h"
+#include "zandrovia/ui/button.h"
 #include "zandrovia/ui/creditbox.h"
 #include "zandrovia/ui/emailkeyboard.h"
 #include "zandrovia/ui/gamegui.h"
-#include "zandrovia/globals.h"
-#include "zandrovia/localization/localization.h"
 #include "zandrovia/ui/namekeyboard.h"
-#include "zandrovia/shell/scoreservice.h"
 #include "zandrovia/ui/togglebox.h"
 #include "zandrovia/zandrovia.h"
 
@@ -52,8 +52,8 @@ protected:
         testsupport::App();
         platform::SetMillisecsSource([this] { return now; });
         InitGameModule();
-        saved = {GuiRoots, MousePointerRoot, PauseButton, NameEntry, EmailEntry, NameDisplay,
-                 EmailDisplay, Credits, SoundToggle, MusicToggle, ImpactSound, Prefs};
+        saved = {GuiRoots,     MousePointerRoot, PauseButton, NameEntry,   EmailEntry,  NameDisplay,
+                 EmailDisplay, Credits,          SoundToggle, MusicToggle, ImpactSound, Prefs};
         kestrum::framework::InitTaskManagerUnit();
         kestrum::framework::Message::Clear();
         platform::Mouse().Reset();

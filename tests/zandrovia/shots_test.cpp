@@ -8,15 +8,15 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scene.h"
 #include "kestrum-scenegraph/scoresystem.h"
-#include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/driver/gamedriver.h"
+#include "zandrovia/effects/pooledparticle.h"
+#include "zandrovia/enemies/attackerbullet.h"
+#include "zandrovia/enemies/tankbullet.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/squadron/player.h"
 #include "zandrovia/squadron/playerbullet.h"
-#include "zandrovia/effects/pooledparticle.h"
-#include "zandrovia/enemies/tankbullet.h"
 
 namespace {
 
@@ -108,10 +108,10 @@ TEST(PlayerBullet, AHitExchangesEnergiesAndADestroyedTargetScores) {
         bool spent, destroyed;
         int score;
     } cases[] = {
-        {1, 5, 50, 0, 4, true, false, 0},     // a normal shot on a hunter
-        {2, 3, 30, 0, 1, true, false, 0},     // a tracker shot on a rocket
-        {2, 1, 30, 1, 0, false, true, 30},    // ... and the second one
-        {1, 1, 10, 0, 0, true, true, 10},     // both go
+        {1, 5, 50, 0, 4, true, false, 0},   // a normal shot on a hunter
+        {2, 3, 30, 0, 1, true, false, 0},   // a tracker shot on a rocket
+        {2, 1, 30, 1, 0, false, true, 30},  // ... and the second one
+        {1, 1, 10, 0, 0, true, true, 10},   // both go
     };
     for (const auto& c : cases) {
         Score = 0;

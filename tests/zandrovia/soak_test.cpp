@@ -16,9 +16,9 @@
 #include "zandrovia/constants.h"
 #include "zandrovia/driver/autopilot.h"
 #include "zandrovia/driver/gamedriver.h"
-#include "zandrovia/ui/button.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/shell/scoreservice.h"
+#include "zandrovia/ui/button.h"
 #include "zandrovia/ui/togglebox.h"
 // The local score service is a Python program run with the system's wget:
 // on Windows the games post nowhere (no downloader is there) and only what
@@ -45,15 +45,15 @@ const Autopilot::Options Brisk{.levelFrames = 100,
 // What a run saw, for the messages of failed checks.
 std::string Describe(const Autopilot::Stats& stats) {
     return std::to_string(stats.frames) + " frames, " + std::to_string(stats.levels.size()) + " levels, " +
-           std::to_string(stats.levelChanges) + " level changes, " + std::to_string(stats.gamesStarted) +
-           " games, " + std::to_string(stats.gameOvers) + " game overs, " + std::to_string(stats.nameEntries) +
-           " asked for a name, " + std::to_string(stats.namesGiven) + " names, " +
-           std::to_string(stats.emailsGiven) + " addresses, " + std::to_string(stats.nameSkips) + " skipped, " +
-           std::to_string(stats.hallsOfFame) + " halls of fame, " + std::to_string(stats.nukes) + " nukes, " +
-           std::to_string(stats.skips) + " skips, menu " + std::to_string(stats.menuOpens) + " opened " +
-           std::to_string(stats.menuCloses) + " closed, switches " + std::to_string(stats.soundToggles) + "/" +
-           std::to_string(stats.musicToggles) + ", dialog " + std::to_string(stats.resetDialogs) + " opened " +
-           std::to_string(stats.resetCancels) + " cancelled " + std::to_string(stats.resetConfirms) + " confirmed";
+           std::to_string(stats.levelChanges) + " level changes, " + std::to_string(stats.gamesStarted) + " games, " +
+           std::to_string(stats.gameOvers) + " game overs, " + std::to_string(stats.nameEntries) +
+           " asked for a name, " + std::to_string(stats.namesGiven) + " names, " + std::to_string(stats.emailsGiven) +
+           " addresses, " + std::to_string(stats.nameSkips) + " skipped, " + std::to_string(stats.hallsOfFame) +
+           " halls of fame, " + std::to_string(stats.nukes) + " nukes, " + std::to_string(stats.skips) +
+           " skips, menu " + std::to_string(stats.menuOpens) + " opened " + std::to_string(stats.menuCloses) +
+           " closed, switches " + std::to_string(stats.soundToggles) + "/" + std::to_string(stats.musicToggles) +
+           ", dialog " + std::to_string(stats.resetDialogs) + " opened " + std::to_string(stats.resetCancels) +
+           " cancelled " + std::to_string(stats.resetConfirms) + " confirmed";
 }
 
 // The game's score service replaced by a local one for the test's time.

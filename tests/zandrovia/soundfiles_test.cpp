@@ -45,7 +45,8 @@ TEST(SoundFiles, ADamagedOrMissingSoundIsReportedAndTheGameGoesOnWithoutIt) {
     fs::create_directories(assets / "music");
     const std::string music = platform::LoadString((real / "music" / "technosonavista.ogg").string());
     ASSERT_GT(music.size(), 1000u);
-    ASSERT_TRUE(platform::SaveString(music.substr(0, music.size() / 2), (assets / "music" / "technosonavista.ogg").string()));
+    ASSERT_TRUE(
+        platform::SaveString(music.substr(0, music.size() / 2), (assets / "music" / "technosonavista.ogg").string()));
 
     const std::string home = testsupport::TempDir();
     const std::string frames = testsupport::TempDir();

@@ -15,9 +15,7 @@
 namespace {
 
 // Ten seconds of silence: long enough to stay playing through a test.
-platform::SoundPtr Silence() {
-    return std::make_shared<platform::Sound>(std::vector<std::int16_t>(80000), 1, 8000);
-}
+platform::SoundPtr Silence() { return std::make_shared<platform::Sound>(std::vector<std::int16_t>(80000), 1, 8000); }
 
 // Runs the scheduler at 60 frames a second up to the time end; returns the
 // task-clock times of the updates that started a play.

@@ -13,13 +13,13 @@
 #include "platform/text.h"
 #include "support/testsupport.h"
 #include "zandrovia/constants.h"
-#include "zandrovia/globals.h"
-#include "zandrovia/levels.h"
-#include "zandrovia/shell/loader.h"
-#include "zandrovia/localization/localization.h"
-#include "zandrovia/squadron/player.h"
 #include "zandrovia/effects/pooledemitter.h"
 #include "zandrovia/effects/pooledparticle.h"
+#include "zandrovia/globals.h"
+#include "zandrovia/levels.h"
+#include "zandrovia/localization/localization.h"
+#include "zandrovia/shell/loader.h"
+#include "zandrovia/squadron/player.h"
 #include "zandrovia/zandrovia.h"
 
 namespace {
@@ -110,8 +110,8 @@ TEST(StartUp, GlobalsAndConstantsAfterModuleStart) {
     EXPECT_EQ(GuiMode, 0);
     EXPECT_FLOAT_EQ(Fade, 1.0f);
     EXPECT_FLOAT_EQ(Flash, 0.0f);
-    for (int counter : {StateTimer, levelIndex, Score, ShipsAlive, WeaponLevel, TrackerAmmo, LaserAmmo,
-                        TanksDestroyed, AttackersLeft}) {
+    for (int counter : {StateTimer, levelIndex, Score, ShipsAlive, WeaponLevel, TrackerAmmo, LaserAmmo, TanksDestroyed,
+                        AttackersLeft}) {
         EXPECT_EQ(counter, 0);
     }
     for (int variant : {GasVariant, PlanetVariant, SoilVariant, RocksVariant}) EXPECT_EQ(variant, 1);
@@ -122,8 +122,8 @@ TEST(StartUp, GlobalsAndConstantsAfterModuleStart) {
     EXPECT_NE(ScoreServiceUrl.find("https://"), std::string::npos);
     EXPECT_TRUE(platform::EndsWith(ScoreServiceUrl, "/game/index.php"));
     EXPECT_EQ(ParticleTotal, 256);
-    EXPECT_EQ(ParticleTotal, BulletDustBudget[0] + TankDustBudget[0] + RocketSmokeBudget[0] + ImpactBudget[0] +
-                                 ExplosionBudget[0]);
+    EXPECT_EQ(ParticleTotal,
+              BulletDustBudget[0] + TankDustBudget[0] + RocketSmokeBudget[0] + ImpactBudget[0] + ExplosionBudget[0]);
     EXPECT_EQ(ExplosionBudget, (BudgetPair{32, 5}));
     EXPECT_EQ(ImpactBudget, (BudgetPair{128, 4}));
     ASSERT_EQ(TurretMuzzleOffsets.size(), 36u);
@@ -249,9 +249,9 @@ TEST(StartUp, LoaderRunsOneStepPerFrameAndHandsOverToGame) {
     EXPECT_EQ(output.find("Image not found"), std::string::npos) << output;
 
     // Everything is loaded.
-    for (const platform::SoundPtr& sound : {Music, BonusSound, Explosion1Sound, Explosion2Sound, ImpactSound,
-                                            Laser1Sound, Laser2Sound, PickupSound, Shoot1Sound, Shoot2Sound,
-                                            WarningSound, WhooshSound}) {
+    for (const platform::SoundPtr& sound :
+         {Music, BonusSound, Explosion1Sound, Explosion2Sound, ImpactSound, Laser1Sound, Laser2Sound, PickupSound,
+          Shoot1Sound, Shoot2Sound, WarningSound, WhooshSound}) {
         EXPECT_TRUE(sound);
     }
     for (const platform::SoundPtr& voice : Voices) EXPECT_TRUE(voice);
@@ -270,14 +270,22 @@ TEST(StartUp, LoaderRunsOneStepPerFrameAndHandsOverToGame) {
         const ImageArray* ghosts;
         int count;
     } animations[] = {
-        {PlayerFrames, &PlayerGhostFrames, 16},     {CargoFrames, &CargoGhostFrames, 20},
-        {HunterFrames, &HunterGhostFrames, 21},     {SawcerFrames, &SawcerGhostFrames, 25},
-        {SaucerFrames, &SaucerGhostFrames, 26},     {LauncherFrames, &LauncherGhostFrames, 18},
-        {RocketFrames, &RocketGhostFrames, 16},     {TankTopFrames, &TankTopGhostFrames, 36},
-        {TankWheelFrames, &TankWheelGhostFrames, 24}, {CrusherFrames, nullptr, 50},
-        {SpiderFrames, &SpiderGhostFrames, 66},     {ManFrames, nullptr, 32},
-        {PowerUpPickupFrames, nullptr, 20},         {TrackerPickupFrames, nullptr, 20},
-        {NukePickupFrames, nullptr, 20},            {ShieldPickupFrames, nullptr, 20},
+        {PlayerFrames, &PlayerGhostFrames, 16},
+        {CargoFrames, &CargoGhostFrames, 20},
+        {HunterFrames, &HunterGhostFrames, 21},
+        {SawcerFrames, &SawcerGhostFrames, 25},
+        {SaucerFrames, &SaucerGhostFrames, 26},
+        {LauncherFrames, &LauncherGhostFrames, 18},
+        {RocketFrames, &RocketGhostFrames, 16},
+        {TankTopFrames, &TankTopGhostFrames, 36},
+        {TankWheelFrames, &TankWheelGhostFrames, 24},
+        {CrusherFrames, nullptr, 50},
+        {SpiderFrames, &SpiderGhostFrames, 66},
+        {ManFrames, nullptr, 32},
+        {PowerUpPickupFrames, nullptr, 20},
+        {TrackerPickupFrames, nullptr, 20},
+        {NukePickupFrames, nullptr, 20},
+        {ShieldPickupFrames, nullptr, 20},
         {LaserPickupFrames, nullptr, 20},
     };
     for (const auto& a : animations) {
@@ -300,8 +308,8 @@ TEST(StartUp, LoaderRunsOneStepPerFrameAndHandsOverToGame) {
             for (const auto& image : **set) {
                 ASSERT_TRUE(image);
                 if (boss) {
-                    EXPECT_EQ(image->Rect(), (platform::Recti{0, 0, image->GetTexture()->Width(),
-                                                              image->GetTexture()->Height()}));
+                    EXPECT_EQ(image->Rect(),
+                              (platform::Recti{0, 0, image->GetTexture()->Width(), image->GetTexture()->Height()}));
                 } else {
                     EXPECT_EQ(image->GetTexture().get(), fleet) << a.count << " frames";
                 }

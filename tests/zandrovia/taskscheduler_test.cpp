@@ -50,10 +50,10 @@ TEST(TaskScheduler, TasksWaitDisabledAndStartInTheOrderAddedOnceTheClockIsPastTh
         int now;
         std::vector<std::string> enabled;
     } steps[] = {
-        {1000, {"negative"}},              // only a negative delay is already past
-        {1001, {"zero"}},                  // a delay of 0 needs the clock to move on
-        {1100, {}},                        // due strictly after the time
-        {1101, {"first", "second"}},       // same time: in the order added
+        {1000, {"negative"}},         // only a negative delay is already past
+        {1001, {"zero"}},             // a delay of 0 needs the clock to move on
+        {1100, {}},                   // due strictly after the time
+        {1101, {"first", "second"}},  // same time: in the order added
         {1200, {}},
         {1201, {"late"}},
         {5000, {}},

@@ -6,8 +6,8 @@
 
 void BatchSorter::Sort(kestrum::scenegraph::ObjectList& list) {
     auto& items = list.Data();
-    const auto floating =
-        std::find_if(items.begin(), items.end(), [](const kestrum::scenegraph::LayerObjectPtr& o) { return o->Floating; });
+    const auto floating = std::find_if(items.begin(), items.end(),
+                                       [](const kestrum::scenegraph::LayerObjectPtr& o) { return o->Floating; });
     keyed_.clear();
     for (auto item = items.begin(); item != floating; ++item) {
         keyed_.push_back({(*item)->BlendMode, (*item)->BatchTexture(), std::move(*item)});

@@ -68,8 +68,7 @@ void GhostedSprite::Draw(platform::Canvas& canvas) {
         canvas.Color(ghost ? GhostColor : Color);
         kestrum::framework::DrawImageEx(canvas, image, X(), Y(), -Rotation,
                                         static_cast<float>(FlippedX_) * ScaleX() * Scale,
-                                        static_cast<float>(FlippedY_) * ScaleY() * Scale, HandleX(), HandleY(),
-                                        false);
+                                        static_cast<float>(FlippedY_) * ScaleY() * Scale, HandleX(), HandleY(), false);
     }
     if (ghost) --GhostCount;
 }

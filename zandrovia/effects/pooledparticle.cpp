@@ -9,8 +9,8 @@ std::array<int, ParticleKinds> ParticleCounts{};
 kestrum::framework::ObjectPool<PooledParticle> ParticlePool;
 
 void PooledParticle::Remove() {
-    const bool handedOut = PoolIndex >= 0 && PoolIndex < ParticlePool.Count &&
-                           ParticlePool.Used[static_cast<std::size_t>(PoolIndex)];
+    const bool handedOut =
+        PoolIndex >= 0 && PoolIndex < ParticlePool.Count && ParticlePool.Used[static_cast<std::size_t>(PoolIndex)];
     if (handedOut) {
         if (Kind >= 0 && Kind < ParticleKinds && ParticleCounts[static_cast<std::size_t>(Kind)] > 0) {
             --ParticleCounts[static_cast<std::size_t>(Kind)];

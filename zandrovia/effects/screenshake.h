@@ -23,7 +23,7 @@ namespace kestrum::scenegraph {
 class Camera;
 class Layer;
 class LayerObject;
-}
+}  // namespace kestrum::scenegraph
 
 class ScreenShake {
 public:

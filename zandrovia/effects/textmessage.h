@@ -51,8 +51,8 @@ public:
                                             std::vector<std::shared_ptr<TextMessageData>> data, int x, int y,
                                             int shadow, int delay);
     // A message of one entry.
-    static std::shared_ptr<TextMessage> New(kestrum::scenegraph::Layer* layer, platform::FontPtr font,
-                                            std::string text, int x, int y, int shadow, int duration, int delay);
+    static std::shared_ptr<TextMessage> New(kestrum::scenegraph::Layer* layer, platform::FontPtr font, std::string text,
+                                            int x, int y, int shadow, int duration, int delay);
 
     // Whether the current entry's time and duration have passed.
     bool DurationPassed() const;

@@ -47,9 +47,7 @@ void TrailParticle::OnUpdate() {
     if (Alpha() < 0) Remove();
 }
 
-void TrailParticle::Remove() {
-    ReturnToPool(TrailPool, *this);
-}
+void TrailParticle::Remove() { ReturnToPool(TrailPool, *this); }
 
 void TrailParticle::Discard() {
     if (Enabled()) Remove();

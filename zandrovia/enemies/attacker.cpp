@@ -153,8 +153,7 @@ void Attacker::Fire_() {
     if (const std::shared_ptr<AttackerBullet> shot = AttackerBulletPool.Acquire()) {
         shot->Launch(PurpleBulletImage, Self_(), a / Tau * 360.0f);
         // From the attacker's rim rather than its centre.
-        const float ahead =
-            std::max(shot->Width(), shot->Height()) / static_cast<float>(AttackerBulletSpeed) * 0.5f;
+        const float ahead = std::max(shot->Width(), shot->Height()) / static_cast<float>(AttackerBulletSpeed) * 0.5f;
         shot->Location(shot->Location() + shot->Velocity * ahead);
         Spark->Light();
     }

@@ -22,8 +22,8 @@
 #include "kestrum-scenegraph/objectlist.h"
 #include "platform/types.h"
 #include "zandrovia/effects/ghostedsprite.h"
-#include "zandrovia/objectkind.h"
 #include "zandrovia/effects/spark.h"
+#include "zandrovia/objectkind.h"
 
 class Attacker : public GhostedSprite {
 public:

@@ -7,10 +7,10 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
 #include "zandrovia/actors.h"
+#include "zandrovia/effects/pooledemitter.h"
 #include "zandrovia/enemies/enemies.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/effects/pooledemitter.h"
 
 void AttackerBullet::FillPool(kestrum::scenegraph::Layer* layer, int count) {
     FillActorPool(AttackerBulletPool, layer, count, [](AttackerBullet& shot) {
@@ -52,9 +52,7 @@ void AttackerBullet::OnUpdate() {
     }
 }
 
-void AttackerBullet::Remove() {
-    ReturnToPool(AttackerBulletPool, *this);
-}
+void AttackerBullet::Remove() { ReturnToPool(AttackerBulletPool, *this); }
 
 void AttackerBullet::OnOutro(const std::shared_ptr<kestrum::scenegraph::LayerObject>&) {
     if (ExplosionEmitter) ExplosionEmitter->Play(X(), Y(), 0.25f, -1, 0);

@@ -8,9 +8,9 @@
 #include "platform/clock.h"
 #include "zandrovia/actors.h"
 #include "zandrovia/constants.h"
+#include "zandrovia/effects/gamesprite.h"
 #include "zandrovia/enemies/enemies.h"
 #include "zandrovia/gamefunctions.h"
-#include "zandrovia/effects/gamesprite.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/levels.h"
 

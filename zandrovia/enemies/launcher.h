@@ -19,8 +19,8 @@
 
 #include "platform/types.h"
 #include "zandrovia/effects/ghostedsprite.h"
-#include "zandrovia/objectkind.h"
 #include "zandrovia/enemies/rocket.h"
+#include "zandrovia/objectkind.h"
 
 class Launcher : public GhostedSprite {
 public:

@@ -8,12 +8,12 @@
 #include "kestrum-scenegraph/scoresystem.h"
 #include "zandrovia/actors.h"
 #include "zandrovia/constants.h"
+#include "zandrovia/effects/pooledemitter.h"
 #include "zandrovia/enemies/enemies.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/levels.h"
 #include "zandrovia/squadron/player.h"
-#include "zandrovia/effects/pooledemitter.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "platform/audio.h"
 #include "zandrovia/effects/gamesprite.h"
 #include "zandrovia/effects/ghostedsprite.h"
-#include "zandrovia/objectkind.h"
 #include "zandrovia/enemies/saucerlaser.h"
+#include "zandrovia/objectkind.h"
 
 class Saucer : public GhostedSprite {
 public:

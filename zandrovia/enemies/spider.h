@@ -19,8 +19,8 @@
 
 #include "platform/audio.h"
 #include "zandrovia/effects/ghostedsprite.h"
-#include "zandrovia/objectkind.h"
 #include "zandrovia/effects/spark.h"
+#include "zandrovia/objectkind.h"
 
 class Spider : public GhostedSprite {
 public:

@@ -10,13 +10,13 @@
 #include "platform/clock.h"
 #include "zandrovia/actors.h"
 #include "zandrovia/constants.h"
+#include "zandrovia/effects/pooledemitter.h"
+#include "zandrovia/enemies/tankbullet.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/levels.h"
 #include "zandrovia/squadron/pickup.h"
 #include "zandrovia/squadron/player.h"
-#include "zandrovia/effects/pooledemitter.h"
-#include "zandrovia/enemies/tankbullet.h"
 
 namespace {
 

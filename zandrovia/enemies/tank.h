@@ -23,8 +23,8 @@
 
 #include "kestrum-scenegraph/layergroup.h"
 #include "zandrovia/effects/ghostedsprite.h"
-#include "zandrovia/objectkind.h"
 #include "zandrovia/effects/spark.h"
+#include "zandrovia/objectkind.h"
 
 class Tank : public kestrum::scenegraph::LayerGroup {
 public:

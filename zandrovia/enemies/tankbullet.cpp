@@ -8,13 +8,13 @@
 #include "kestrum-scenegraph/scoresystem.h"
 #include "zandrovia/actors.h"
 #include "zandrovia/constants.h"
-#include "zandrovia/enemies/enemies.h"
-#include "zandrovia/gamefunctions.h"
 #include "zandrovia/effects/ghostedsprite.h"
+#include "zandrovia/effects/pooledemitter.h"
+#include "zandrovia/enemies/enemies.h"
+#include "zandrovia/enemies/tank.h"
+#include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/levels.h"
-#include "zandrovia/effects/pooledemitter.h"
-#include "zandrovia/enemies/tank.h"
 
 void TankBullet::FillPool(kestrum::scenegraph::Layer* layer, int count) {
     FillActorPool(TankBulletPool, layer, count, [](TankBullet& shot) {
@@ -57,9 +57,7 @@ void TankBullet::OnUpdate() {
     if (X() < 0 || X() > ViewWidth() || Y() < 0 || Y() > ViewHeight()) Remove();
 }
 
-void TankBullet::Remove() {
-    ReturnToPool(TankBulletPool, *this);
-}
+void TankBullet::Remove() { ReturnToPool(TankBulletPool, *this); }
 
 void TankBullet::OnOutro(const std::shared_ptr<kestrum::scenegraph::LayerObject>&) {
     if (ExplosionEmitter) ExplosionEmitter->Play(X(), Y(), 0.25f, -1, 0);

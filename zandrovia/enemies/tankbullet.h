@@ -27,7 +27,8 @@ public:
     TankBullet() : GameSprite(KindValue(ObjectKind::TankBullet)) {}
     void InitFields();
     // Empties TankBulletPool and fills it with count shells in the layer and its task
-    // manager, each with a new score record, a collision writer, showing TankBulletImage additively, tattooed and disabled.
+    // manager, each with a new score record, a collision writer, showing TankBulletImage additively, tattooed and
+    // disabled.
     static void FillPool(kestrum::scenegraph::Layer* layer, int count);
 
     // Starts the shell from the tank's location plus the muzzle offset of

@@ -110,10 +110,9 @@ public:
     LocCallback(T* object, void (T::*method)(const std::string&))
         : target_(std::make_shared<MethodTarget<T>>(object, method)) {}
     template <class F>
-        requires(!std::is_same_v<std::decay_t<F>, LocCallback> &&
-                 !std::is_convertible_v<F, void (*)(const std::string&)> &&
-                 std::is_invocable_v<std::decay_t<F>&, const std::string&>)
-    LocCallback(F callable) : target_(std::make_shared<CallableTarget<std::decay_t<F>>>(std::move(callable))) {}
+    requires(!std::is_same_v<std::decay_t<F>, LocCallback> && !std::is_convertible_v<F, void (*)(const std::string&)> &&
+             std::is_invocable_v<std::decay_t<F>&, const std::string&>) LocCallback(F callable)
+        : target_(std::make_shared<CallableTarget<std::decay_t<F>>>(std::move(callable))) {}
 
     explicit operator bool() const { return target_ != nullptr; }
     void operator()(const std::string& text) const {

@@ -24,9 +24,9 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "zandrovia/constants.h"
+#include "zandrovia/effects/pooledemitter.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/effects/pooledemitter.h"
 #include "zandrovia/shell/preparation.h"
 #include "zandrovia/shell/spriteatlas.h"
 #include "zandrovia/zandrovia.h"
@@ -97,8 +97,8 @@ kestrum::scenegraph::ImageArray LoadAnimation(const std::string& path, int count
             // A missing file gives no pixmap, and MaskImage of no pixmap gives no image.
             frame = kestrum::framework::MaskImage(std::move(pixmaps[i]), tint, platform::TextureFlags::FilterMipmap);
         } else if (pixmaps[i]) {
-            frame = std::make_shared<platform::Image>(std::move(pixmaps[i]), platform::TextureFlags::FilterMipmap,
-                                                      nullptr);
+            frame =
+                std::make_shared<platform::Image>(std::move(pixmaps[i]), platform::TextureFlags::FilterMipmap, nullptr);
         }
         if (!frame) {
             platform::LogImageNotFound(framePaths[i]);
@@ -137,8 +137,8 @@ kestrum::scenegraph::ImageArray LazyAnimation(const std::string& path, int count
         }
         platform::ImagePtr frame =
             tinted ? platform::Image::FromSource(
-                         size.x, size.y, [framePath, tint] { return Silhouette(platform::Pixmap::Load(framePath), tint); },
-                         flags)
+                         size.x, size.y,
+                         [framePath, tint] { return Silhouette(platform::Pixmap::Load(framePath), tint); }, flags)
                    : platform::Image::LoadLater(framePath, nullptr, flags);
         frame->Handle({0.5f, 0.5f});
         (*frames)[static_cast<std::size_t>(i)] = std::move(frame);
@@ -234,13 +234,33 @@ std::vector<GameContentItem> GameContent() {
     for (const float size : {32.0f, 64.0f}) font(gui, TextFont, size);
     for (const float size : {16.0f, 21.0f, 32.0f}) font(gui, TitleFont, size);
     for (const char* path : {"particles/glow480.png", "particles/glow.png", "mouse.png"}) picture(path);
-    for (const char* name :
-         {"pause_idle", "pause_down", "window", "sound_normal", "sound_mouseover", "sound_normal_off",
-          "sound_mouseover_off", "music_normal", "music_mouseover", "music_normal_off", "music_mouseover_off",
-          "restart_normal", "restart_mouseover", "reset_game_normal", "reset_game_mouseover", "resume_normal",
-          "resume_mouseover", "homepage_button", "homepage_button_mouseover", "facebook_button",
-          "facebook_button_mouseover", "twitter_button", "twitter_button_mouseover", "eye", "korvello",
-          "dialog_window", "dialog_button"}) {
+    for (const char* name : {"pause_idle",
+                             "pause_down",
+                             "window",
+                             "sound_normal",
+                             "sound_mouseover",
+                             "sound_normal_off",
+                             "sound_mouseover_off",
+                             "music_normal",
+                             "music_mouseover",
+                             "music_normal_off",
+                             "music_mouseover_off",
+                             "restart_normal",
+                             "restart_mouseover",
+                             "reset_game_normal",
+                             "reset_game_mouseover",
+                             "resume_normal",
+                             "resume_mouseover",
+                             "homepage_button",
+                             "homepage_button_mouseover",
+                             "facebook_button",
+                             "facebook_button_mouseover",
+                             "twitter_button",
+                             "twitter_button_mouseover",
+                             "eye",
+                             "korvello",
+                             "dialog_window",
+                             "dialog_button"}) {
         picture(std::string("gui/") + name + ".png");
     }
     return list;
@@ -281,11 +301,12 @@ Loader::Loader() {
     const auto camera = kestrum::scenegraph::Camera::New(Scene.get());
     camera->SetVirtualWidth(ViewSize.x);
     const auto layer = kestrum::scenegraph::Layer::New(Scene.get());
-    Splash_ = platform::Image::Load("asset::loader.jpg", nullptr, platform::TextureFlags::ForScale(OnScreen(*camera, 1)));
+    Splash_ =
+        platform::Image::Load("asset::loader.jpg", nullptr, platform::TextureFlags::ForScale(OnScreen(*camera, 1)));
     if (!Splash_) platform::LogImageNotFound("asset::loader.jpg");
     const auto sprite = kestrum::scenegraph::LayerSprite::New(layer.get(), Splash_);
-    sprite->Location({static_cast<float>(camera->VirtualWidth()) * 0.5f,
-                      static_cast<float>(camera->VirtualHeight()) * 0.5f});
+    sprite->Location(
+        {static_cast<float>(camera->VirtualWidth()) * 0.5f, static_cast<float>(camera->VirtualHeight()) * 0.5f});
     // The bosses are drawn in the Game screen's view, of the same window.
     ViewScale_ = OnScreen(*camera, 1);
 }
@@ -378,7 +399,8 @@ void Loader::OnLoad() {
     if (Step()) WhooshSound = LoadSound("asset::sfx/whoosh.wav");
     if (DebugPrints && Step()) PrintTime("LOAD MID0 ");
     // In the order of the Voice names.
-    static const char* const voices[Voice::Count] = {"powerup", "laser", "tracker", "shield", "nuke", "welldone", "gratz"};
+    static const char* const voices[Voice::Count] = {"powerup", "laser",    "tracker", "shield",
+                                                     "nuke",    "welldone", "gratz"};
     for (std::size_t v = 0; v < Voice::Count; ++v) {
         if (Step()) Voices[v] = LoadSound(std::string("asset::sfx/voices/") + voices[v] + ".ogg");
     }

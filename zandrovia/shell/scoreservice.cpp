@@ -2,16 +2,16 @@
 #include "zandrovia/shell/scoreservice.h"
 
 #include <cstdlib>
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "zandrovia/constants.h"
-#include "zandrovia/ui/creditbox.h"
 #include "zandrovia/globals.h"
+#include "zandrovia/ui/creditbox.h"
 
 ScoreServiceLimits ScoreServiceBounds;
 

@@ -147,9 +147,10 @@ kestrum::scenegraph::ImageArray SpriteAtlas::Flash(std::size_t index, const kest
             // No slot for it: a silhouette of its own, from a copy of the frame's pixels.
             auto copy = std::make_shared<platform::Pixmap>(rect.Width(), rect.Height());
             for (int y = 0; y < rect.Height(); ++y) {
-                std::memcpy(copy->Data() + static_cast<std::size_t>(y) * rect.Width() * 4,
-                            pixels->Data() + (static_cast<std::size_t>(rect.min.y + y) * pixels->Width() + rect.min.x) * 4,
-                            static_cast<std::size_t>(rect.Width()) * 4);
+                std::memcpy(
+                    copy->Data() + static_cast<std::size_t>(y) * rect.Width() * 4,
+                    pixels->Data() + (static_cast<std::size_t>(rect.min.y + y) * pixels->Width() + rect.min.x) * 4,
+                    static_cast<std::size_t>(rect.Width()) * 4);
             }
             frame = kestrum::framework::MaskImage(std::move(copy), tint, platform::TextureFlags::FilterMipmap);
         }
@@ -179,7 +180,8 @@ void SpriteAtlas::Seal() {
             const std::string path = platform::RealPath(FramePath_(index, i));
             add(FirstSlot_(index, false) + static_cast<std::size_t>(i), path, std::nullopt);
             const std::size_t flash = FirstSlot_(index, true);
-            if (flash != NoSlot && flashTints_[index]) add(flash + static_cast<std::size_t>(i), path, flashTints_[index]);
+            if (flash != NoSlot && flashTints_[index])
+                add(flash + static_cast<std::size_t>(i), path, flashTints_[index]);
         }
     }
     for (std::size_t page = 0; page < pages.size(); ++page) {

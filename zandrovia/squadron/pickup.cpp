@@ -13,9 +13,7 @@ using kestrum::scenegraph::ImageArray;
 
 namespace {
 
-platform::ImagePtr FirstImage(const ImageArray& frames) {
-    return frames && !frames->empty() ? (*frames)[0] : nullptr;
-}
+platform::ImagePtr FirstImage(const ImageArray& frames) { return frames && !frames->empty() ? (*frames)[0] : nullptr; }
 
 }  // namespace
 

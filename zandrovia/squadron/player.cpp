@@ -16,25 +16,23 @@
 #include "platform/input.h"
 #include "zandrovia/actors.h"
 #include "zandrovia/constants.h"
+#include "zandrovia/effects/pooledemitter.h"
+#include "zandrovia/effects/scoremessage.h"
+#include "zandrovia/effects/screenshake.h"
+#include "zandrovia/effects/trailparticle.h"
+#include "zandrovia/enemies/saucerlaser.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/objectkind.h"
 #include "zandrovia/squadron/pickup.h"
 #include "zandrovia/squadron/playerbullet.h"
-#include "zandrovia/effects/pooledemitter.h"
-#include "zandrovia/enemies/saucerlaser.h"
-#include "zandrovia/effects/screenshake.h"
-#include "zandrovia/effects/scoremessage.h"
 #include "zandrovia/taskscheduler.h"
-#include "zandrovia/effects/trailparticle.h"
 
 using kestrum::scenegraph::LayerObject;
 
 int ManSpinSign = 1;
 
-void InitPlayerFile() {
-    ManSpinSign = 1;
-}
+void InitPlayerFile() { ManSpinSign = 1; }
 
 namespace {
 
@@ -156,8 +154,8 @@ void Player::FireTracker_() {
     const float angle = std::atan2(TrackerTarget->Y() - Y(), TrackerTarget->X() - X());
     const std::shared_ptr<PlayerBullet> bullet = PlayerBulletPool.Acquire();
     if (!bullet) return;
-    bullet->Launch(std::static_pointer_cast<LayerObject>(shared_from_this()), PurpleBulletImage, {0, 0}, angle, 16,
-                   2, 2);
+    bullet->Launch(std::static_pointer_cast<LayerObject>(shared_from_this()), PurpleBulletImage, {0, 0}, angle, 16, 2,
+                   2);
     TrackerSpark->Light();
     TrackerAmmo -= 1;
     PlaySfx(Laser2Sound);
@@ -280,8 +278,8 @@ bool Player::CollisionMethod(const std::shared_ptr<LayerObject>& other) {
         }
         default: break;
     }
-    const float radius = Shield->Enabled() ? 0.4f * std::min(Shield->Width(), Shield->Height())
-                                           : 0.5f * std::min(Width(), Height());
+    const float radius =
+        Shield->Enabled() ? 0.4f * std::min(Shield->Width(), Shield->Height()) : 0.5f * std::min(Width(), Height());
     return kestrum::framework::CirclesOverlap(X(), Y(), radius, other->X(), other->Y(),
                                               0.25f * std::min(other->Width(), other->Height()));
 }

@@ -23,8 +23,8 @@
 #include "platform/types.h"
 #include "zandrovia/effects/gamesprite.h"
 #include "zandrovia/effects/ghostedsprite.h"
-#include "zandrovia/objectkind.h"
 #include "zandrovia/effects/spark.h"
+#include "zandrovia/objectkind.h"
 
 class Pickup;
 

@@ -10,11 +10,11 @@
 #include "platform/clock.h"
 #include "zandrovia/actors.h"
 #include "zandrovia/constants.h"
-#include "zandrovia/gamefunctions.h"
 #include "zandrovia/effects/ghostedsprite.h"
+#include "zandrovia/effects/pooledemitter.h"
+#include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/objectkind.h"
-#include "zandrovia/effects/pooledemitter.h"
 
 using kestrum::scenegraph::LayerObject;
 
@@ -62,9 +62,7 @@ void PlayerBullet::OnUpdate() {
     }
 }
 
-void PlayerBullet::Remove() {
-    ReturnToPool(PlayerBulletPool, *this);
-}
+void PlayerBullet::Remove() { ReturnToPool(PlayerBulletPool, *this); }
 
 void PlayerBullet::Discard() {
     if (Enabled()) Remove();

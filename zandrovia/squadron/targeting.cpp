@@ -8,12 +8,12 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
 #include "zandrovia/constants.h"
+#include "zandrovia/effects/scoremessage.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/squadron/laser.h"
 #include "zandrovia/objectkind.h"
+#include "zandrovia/squadron/laser.h"
 #include "zandrovia/squadron/player.h"
-#include "zandrovia/effects/scoremessage.h"
 
 namespace {
 
@@ -106,10 +106,9 @@ void UpdateLaser() {
     const ObjectKind kind = KindOf(target.get());
     if ((kind == ObjectKind::AttackerBullet || kind == ObjectKind::TankBullet) && target->ScoreSystem) {
         const int points = target->ScoreSystem->Points;
-        const auto label =
-            ScoreMessage::New(FrontLayer.get(), kestrum::framework::Content->GetFont(TextFont, 28),
-                              std::to_string(points) + "+", static_cast<int>(target->X()),
-                              static_cast<int>(target->Y()), 1000);
+        const auto label = ScoreMessage::New(FrontLayer.get(), kestrum::framework::Content->GetFont(TextFont, 28),
+                                             std::to_string(points) + "+", static_cast<int>(target->X()),
+                                             static_cast<int>(target->Y()), 1000);
         label->Color = {0, 1, 0, 1};
         Score += points;
     }

@@ -5,11 +5,11 @@
 #include "kestrum-gui/guilayer.h"
 #include "platform/system.h"
 #include "zandrovia/constants.h"
+#include "zandrovia/globals.h"
+#include "zandrovia/shell/scoreservice.h"
 #include "zandrovia/ui/creditbox.h"
 #include "zandrovia/ui/dialog.h"
-#include "zandrovia/globals.h"
 #include "zandrovia/ui/menu.h"
-#include "zandrovia/shell/scoreservice.h"
 #include "zandrovia/ui/togglebox.h"
 
 std::function<void(const std::string&)> OpenWebPage = [](const std::string& url) { platform::OpenUrl(url); };

@@ -104,8 +104,8 @@ void CreditBox::OnUpdate() {
     if (ScrollY > GetContentHeight()) ScrollY = -Height();
 }
 
-std::shared_ptr<kestrum::gui::GuiLabel> CreditBox::AddLabel_(const std::string& text, int size,
-                                                             platform::Color color, float y) {
+std::shared_ptr<kestrum::gui::GuiLabel> CreditBox::AddLabel_(const std::string& text, int size, platform::Color color,
+                                                             float y) {
     auto self = std::static_pointer_cast<kestrum::gui::GuiGroup>(Self());
     auto label = kestrum::gui::GuiLabel::New(self, BoxFont(size), text);
     label->Color = color;
@@ -181,7 +181,8 @@ void CreditBox::Init_() {
         HiscoreData.clear();
     }
 
-    if (!howToPlayShown) y = static_cast<float>(HowToPlay_(kTitleSize, TitleBlue(), kTextSize, static_cast<int>(y), 18));
+    if (!howToPlayShown)
+        y = static_cast<float>(HowToPlay_(kTitleSize, TitleBlue(), kTextSize, static_cast<int>(y), 18));
 
     for (const CreditRow& row : kCreditsBeforeLogo) {
         AddLabel_(row.text, row.size, row.size == kTitleSize ? TitleBlue() : kWhite, y);

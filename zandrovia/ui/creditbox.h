@@ -32,8 +32,7 @@ public:
     // A box of that size (needs a GL context for its off-screen image).
     CreditBox(int width, int height);
     // A box joined to the group.
-    static std::shared_ptr<CreditBox> New(const std::shared_ptr<kestrum::gui::GuiGroup>& parent, int width,
-                                          int height);
+    static std::shared_ptr<CreditBox> New(const std::shared_ptr<kestrum::gui::GuiGroup>& parent, int width, int height);
 
     // The raw reply of the last hall-of-fame download; emptied once shown.
     std::string HiscoreData;

@@ -76,8 +76,8 @@ void OpenResetDialog() {
                               kestrum::gui::GuiContent->GetFont(TitleFont, 32), Localize("reset_game"), {48, 48},
                               Localize("yes"), Localize("no"), 16);
     const platform::Color held{0, 0, 0, 0.5f};
-    const std::pair<kestrum::gui::GuiButton*, platform::Color> captions[] = {
-        {dialog->LeftButton.get(), {1, 0, 0, 1}}, {dialog->RightButton.get(), {1, 1, 1, 1}}};
+    const std::pair<kestrum::gui::GuiButton*, platform::Color> captions[] = {{dialog->LeftButton.get(), {1, 0, 0, 1}},
+                                                                             {dialog->RightButton.get(), {1, 1, 1, 1}}};
     for (const auto& [button, colour] : captions) {
         button->AllowedStates = {kestrum::gui::GuiState::Normal, kestrum::gui::GuiState::Down};
         button->Caption.DrawData(kestrum::gui::GuiState::Normal, 0)->Color = colour;

@@ -4,21 +4,19 @@
 #include "platform/text.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/ui/namekeyboard.h"
 #include "zandrovia/shell/scoreservice.h"
+#include "zandrovia/ui/namekeyboard.h"
 
 std::shared_ptr<Keyboard::Display> EmailDisplay;
 
-std::shared_ptr<EmailKeyboard> EmailKeyboard::New(const std::shared_ptr<platform::Font>& font,
-                                                  const KeyImages& images, int border, const std::string& layout,
-                                                  int gap) {
+std::shared_ptr<EmailKeyboard> EmailKeyboard::New(const std::shared_ptr<platform::Font>& font, const KeyImages& images,
+                                                  int border, const std::string& layout, int gap) {
     auto keyboard = std::make_shared<EmailKeyboard>();
     keyboard->Init(font, images, border, layout, gap);
     return keyboard;
 }
 
-void EmailKeyboard::InitNameDisplay(const std::shared_ptr<platform::Font>& font, int x, int y,
-                                    platform::Color color) {
+void EmailKeyboard::InitNameDisplay(const std::shared_ptr<platform::Font>& font, int x, int y, platform::Color color) {
     EmailDisplay = MakeDisplay_(font, x, y, color, MaxEmailLength, "enter_mail", "email");
 }
 

@@ -8,16 +8,16 @@
 #include "kestrum-gui/guilayer.h"
 #include "platform/image.h"
 #include "platform/log.h"
-#include "zandrovia/ui/button.h"
 #include "zandrovia/constants.h"
+#include "zandrovia/globals.h"
+#include "zandrovia/shell/scoreservice.h"
+#include "zandrovia/ui/button.h"
 #include "zandrovia/ui/creditbox.h"
 #include "zandrovia/ui/emailkeyboard.h"
-#include "zandrovia/globals.h"
 #include "zandrovia/ui/hudlabels.h"
 #include "zandrovia/ui/menu.h"
 #include "zandrovia/ui/mousepointer.h"
 #include "zandrovia/ui/namekeyboard.h"
-#include "zandrovia/shell/scoreservice.h"
 #include "zandrovia/zandrovia.h"
 
 const std::string NameKeyboardLayout =
@@ -28,8 +28,8 @@ const std::string EmailKeyboardLayout =
 namespace {
 
 std::shared_ptr<kestrum::gui::GuiLayer> NewLayer(platform::Window* window, const std::string& name) {
-    auto layer = window ? std::make_shared<kestrum::gui::GuiLayer>(window)
-                        : std::make_shared<kestrum::gui::GuiLayer>(ViewSize);
+    auto layer =
+        window ? std::make_shared<kestrum::gui::GuiLayer>(window) : std::make_shared<kestrum::gui::GuiLayer>(ViewSize);
     layer->Name = name;
     return layer;
 }

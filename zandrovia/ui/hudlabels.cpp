@@ -29,9 +29,7 @@ void Progress::Draw(platform::Canvas& canvas) {
     GuiLabel::Draw(canvas);
 }
 
-std::shared_ptr<ScoreBoard> ScoreBoard::New(kestrum::gui::GuiLayer* layer) {
-    return NewHudLabel<ScoreBoard>(layer);
-}
+std::shared_ptr<ScoreBoard> ScoreBoard::New(kestrum::gui::GuiLayer* layer) { return NewHudLabel<ScoreBoard>(layer); }
 
 void ScoreBoard::OnUpdate() { Text(ZeroPad(Score, 8)); }
 

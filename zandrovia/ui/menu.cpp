@@ -7,10 +7,10 @@
 #include "kestrum-framework/taskmanager.h"
 #include "kestrum-gui/guiloader.h"
 #include "platform/log.h"
-#include "zandrovia/ui/button.h"
 #include "zandrovia/constants.h"
-#include "zandrovia/ui/creditbox.h"
 #include "zandrovia/globals.h"
+#include "zandrovia/ui/button.h"
+#include "zandrovia/ui/creditbox.h"
 #include "zandrovia/ui/togglebox.h"
 
 namespace {
@@ -24,17 +24,15 @@ std::shared_ptr<ToggleBox> AddToggle(const std::shared_ptr<Menu>& menu, const st
     toggle->Name = name;
     toggle->Images.DrawData(kestrum::gui::GuiState::Normal, 0)->Image = MenuImage("gui/" + images + "_normal.png");
     toggle->Images.DrawData(kestrum::gui::GuiState::Over, 0)->Image = MenuImage("gui/" + images + "_mouseover.png");
-    toggle->Images.DrawData(kestrum::gui::GuiState::Normal, 1)->Image =
-        MenuImage("gui/" + images + "_normal_off.png");
-    toggle->Images.DrawData(kestrum::gui::GuiState::Over, 1)->Image =
-        MenuImage("gui/" + images + "_mouseover_off.png");
+    toggle->Images.DrawData(kestrum::gui::GuiState::Normal, 1)->Image = MenuImage("gui/" + images + "_normal_off.png");
+    toggle->Images.DrawData(kestrum::gui::GuiState::Over, 1)->Image = MenuImage("gui/" + images + "_mouseover_off.png");
     toggle->Frame = 0;
     toggle->Pausable = false;
     return toggle;
 }
 
-std::shared_ptr<Button> AddButton(const std::shared_ptr<Menu>& menu, const std::string& name,
-                                  const std::string& normal, const std::string& over) {
+std::shared_ptr<Button> AddButton(const std::shared_ptr<Menu>& menu, const std::string& name, const std::string& normal,
+                                  const std::string& over) {
     auto button = std::make_shared<Button>();
     button->Group(menu);
     button->Name = name;

@@ -3,8 +3,8 @@
 
 #include "platform/text.h"
 #include "zandrovia/constants.h"
-#include "zandrovia/ui/emailkeyboard.h"
 #include "zandrovia/globals.h"
+#include "zandrovia/ui/emailkeyboard.h"
 
 std::shared_ptr<Keyboard::Display> NameDisplay;
 

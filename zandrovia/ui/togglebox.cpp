@@ -9,10 +9,6 @@ void ToggleBox::OnHit() {
     if (click && ImpactSound) ImpactSound->Play();
 }
 
-bool SoundOn() {
-    return !SoundToggle || SoundToggle->Frame == 0;
-}
+bool SoundOn() { return !SoundToggle || SoundToggle->Frame == 0; }
 
-bool MusicOn() {
-    return !MusicToggle || MusicToggle->Frame == 0;
-}
+bool MusicOn() { return !MusicToggle || MusicToggle->Frame == 0; }

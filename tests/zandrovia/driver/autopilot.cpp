@@ -16,17 +16,17 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/text.h"
-#include "zandrovia/ui/button.h"
 #include "zandrovia/constants.h"
-#include "zandrovia/ui/dialog.h"
-#include "zandrovia/ui/emailkeyboard.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/levels.h"
-#include "zandrovia/ui/namekeyboard.h"
 #include "zandrovia/objectkind.h"
 #include "zandrovia/squadron/player.h"
 #include "zandrovia/taskscheduler.h"
+#include "zandrovia/ui/button.h"
+#include "zandrovia/ui/dialog.h"
+#include "zandrovia/ui/emailkeyboard.h"
+#include "zandrovia/ui/namekeyboard.h"
 #include "zandrovia/ui/togglebox.h"
 #include "zandrovia/zandrovia.h"
 
@@ -327,9 +327,8 @@ void Autopilot::VisitMenu_() {
             Click_(GUI_MODE_PAUSE, PauseWidget("reset"));
             // Not while a boss of the level waits: the reset would take
             // play away before it came.
-            const bool confirm =
-                !BossPending_() &&
-                (!options_.confirmAfterPass || sinceConfirm_.size() == static_cast<std::size_t>(LevelCount));
+            const bool confirm = !BossPending_() && (!options_.confirmAfterPass ||
+                                                     sinceConfirm_.size() == static_cast<std::size_t>(LevelCount));
             Click_(GUI_MODE_PAUSE, DialogButton(confirm));
             if (!confirm) escape();
             break;
@@ -538,7 +537,8 @@ void Autopilot::Observe_() {
         ++levelsThisGame_;
         levelFrame_ = 0;
         gameLevelFrame_ = 0;
-        if (OnLevelChange) OnLevelChange({stats_.frames, levelIndex, GameDriver::PoolReport(), GameDriver::PoolsFull()});
+        if (OnLevelChange)
+            OnLevelChange({stats_.frames, levelIndex, GameDriver::PoolReport(), GameDriver::PoolsFull()});
     }
     if (state == STATE_PLAY && ShipsAlive > 0) {
         stats_.levels.insert(levelIndex);

@@ -68,16 +68,16 @@ public:
     // What a run has seen so far.
     struct Stats {
         int frames = 0;
-        std::set<int> levels;    // every level index played
-        int levelChanges = 0;    // level builds by the level-up sequence
-        int gamesStarted = 0;    // new games begun (the first included)
+        std::set<int> levels;  // every level index played
+        int levelChanges = 0;  // level builds by the level-up sequence
+        int gamesStarted = 0;  // new games begun (the first included)
         int gameOvers = 0;
-        int nameEntries = 0;     // game overs that asked for a name
-        int spiderFrames = 0;    // frames with a boss of each kind in play
+        int nameEntries = 0;   // game overs that asked for a name
+        int spiderFrames = 0;  // frames with a boss of each kind in play
         int saucerFrames = 0;
-        int switches = 0;        // clicks that made another ship current
-        int pickupsTaken = 0;    // pick-ups that vanished while steered to
-        int nukes = 0;           // level help by the developer keys
+        int switches = 0;      // clicks that made another ship current
+        int pickupsTaken = 0;  // pick-ups that vanished while steered to
+        int nukes = 0;         // level help by the developer keys
         int skips = 0;
         // The frame by which every level had been played (0: not yet).
         int passFrame = 0;

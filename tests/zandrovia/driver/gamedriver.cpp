@@ -19,24 +19,24 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "support/testsupport.h"
-#include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/constants.h"
-#include "zandrovia/gamefunctions.h"
-#include "zandrovia/globals.h"
-#include "zandrovia/squadron/laser.h"
-#include "zandrovia/objectkind.h"
-#include "zandrovia/squadron/player.h"
-#include "zandrovia/squadron/playerbullet.h"
 #include "zandrovia/effects/pooledparticle.h"
-#include "zandrovia/shell/scoreservice.h"
 #include "zandrovia/effects/screenshake.h"
-#include "zandrovia/soundscheduler.h"
+#include "zandrovia/effects/textmessage.h"
+#include "zandrovia/effects/trailparticle.h"
+#include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/enemies/spider.h"
 #include "zandrovia/enemies/tankbullet.h"
+#include "zandrovia/gamefunctions.h"
+#include "zandrovia/globals.h"
+#include "zandrovia/objectkind.h"
+#include "zandrovia/shell/scoreservice.h"
+#include "zandrovia/soundscheduler.h"
+#include "zandrovia/squadron/laser.h"
+#include "zandrovia/squadron/player.h"
+#include "zandrovia/squadron/playerbullet.h"
 #include "zandrovia/taskscheduler.h"
-#include "zandrovia/effects/textmessage.h"
 #include "zandrovia/ui/togglebox.h"
-#include "zandrovia/effects/trailparticle.h"
 #include "zandrovia/zandrovia.h"
 
 namespace gamedriver {
@@ -67,10 +67,8 @@ int DropPointerEvents(void*, SDL_Event* event) {
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEWHEEL:
-            return 0;
-        default:
-            return 1;
+        case SDL_MOUSEWHEEL: return 0;
+        default: return 1;
     }
 }
 
@@ -439,8 +437,8 @@ PlayState GameDriver::State() {
     state.ships = ShipsAlive;
     state.state = gameState;
     std::uint64_t hash = 14695981039346656037ull;
-    for (const auto* layer : {BackgroundLayer.get(), GameLayer.get(), BulletsLayer.get(), EffectsLayer.get(),
-                              FrontLayer.get()}) {
+    for (const auto* layer :
+         {BackgroundLayer.get(), GameLayer.get(), BulletsLayer.get(), EffectsLayer.get(), FrontLayer.get()}) {
         ForEachObject(layer, [&](const kestrum::scenegraph::LayerObjectPtr& object) {
             const int kind = static_cast<int>(KindOf(object.get()));
             const float x = object->X(), y = object->Y();
@@ -493,7 +491,9 @@ bool GameDriver::Screenshot(const std::string& path) {
 int GameDriver::DrawCalls() const { return AppWindow ? AppWindow->GetCanvas().DrawCalls() : 0; }
 
 SoundProbe::SoundProbe(platform::SoundPtr& slot)
-    : slot_(slot), saved_(slot), silence_(std::make_shared<platform::Sound>(std::vector<std::int16_t>(480000), 1, 8000)) {
+    : slot_(slot),
+      saved_(slot),
+      silence_(std::make_shared<platform::Sound>(std::vector<std::int16_t>(480000), 1, 8000)) {
     slot_ = silence_;
 }
 

@@ -19,10 +19,10 @@
 #include <sstream>
 #include <string>
 
+#include "zandrovia/constants.h"
 #include "zandrovia/driver/autopilot.h"
 #include "zandrovia/driver/gamedriver.h"
 #include "zandrovia/localscoreservice.h"
-#include "zandrovia/constants.h"
 #include "zandrovia/shell/scoreservice.h"
 
 namespace {
@@ -94,8 +94,8 @@ std::string AllocatorReport() {
 
 void PrintMemory(long frame, const char* when) {
     const ResidentSplit split = SplitResident();
-    std::printf("frame %7ld  %s: resident %ld kB (anonymous %ld, files %ld, other %ld), peak %ld kB; %s\n", frame,
-                when, gamedriver::GameDriver::ResidentKb(), split.anonymous, split.files, split.other,
+    std::printf("frame %7ld  %s: resident %ld kB (anonymous %ld, files %ld, other %ld), peak %ld kB; %s\n", frame, when,
+                gamedriver::GameDriver::ResidentKb(), split.anonymous, split.files, split.other,
                 gamedriver::GameDriver::PeakResidentKb(), AllocatorReport().c_str());
     std::fflush(stdout);
 }

@@ -20,8 +20,8 @@ TEST(BatchSorter, GroupsByBlendAndImageKeepingOrderAndFloatingLast) {
     };
     const int add = platform::BlendMode::Additive, alpha = platform::BlendMode::Alpha;
     const std::shared_ptr<kestrum::scenegraph::LayerSprite> items[] = {
-        sprite(a, add), sprite(b, alpha), sprite(b, add), sprite(a, add), sprite(b, alpha), sprite(a, alpha, true),
-        sprite(b, add, true)};
+        sprite(a, add),   sprite(b, alpha),       sprite(b, add),      sprite(a, add),
+        sprite(b, alpha), sprite(a, alpha, true), sprite(b, add, true)};
     kestrum::scenegraph::ObjectList list;
     for (const auto& item : items) list.Add(item);
     BatchSorter().Sort(list);

@@ -45,8 +45,8 @@ TEST(GameSprite, AMissingImageDrawsNothingAndMeasuresZero) {
     EXPECT_EQ(LitPixels(target, 64, 64), 0);
 
     // A frame array with a gap: only the missing frame is empty.
-    auto frames = std::make_shared<std::vector<platform::ImagePtr>>(
-        std::vector<platform::ImagePtr>{Solid(8, 6), nullptr});
+    auto frames =
+        std::make_shared<std::vector<platform::ImagePtr>>(std::vector<platform::ImagePtr>{Solid(8, 6), nullptr});
     auto group = kestrum::scenegraph::LayerGroup::New();
     auto animated = GameSprite::New(group.get(), frames);
     EXPECT_EQ(animated->Width(), 8);
@@ -100,11 +100,8 @@ TEST(GameSprite, ASparkLightsFullyFadesByItsStepAndGoesOutBelowZero) {
         bool litAfter;
     };
     const Case cases[] = {
-        {true, 1.0f, 0.2f, 0.8f, true},
-        {true, 1.0f, 0.1f, 0.9f, true},
-        {true, 0.2f, 0.2f, 0.0f, true},
-        {true, 0.1f, 0.2f, -0.1f, false},
-        {false, 0.5f, 0.2f, 0.5f, false},
+        {true, 1.0f, 0.2f, 0.8f, true},   {true, 1.0f, 0.1f, 0.9f, true},   {true, 0.2f, 0.2f, 0.0f, true},
+        {true, 0.1f, 0.2f, -0.1f, false}, {false, 0.5f, 0.2f, 0.5f, false},
     };
     auto layer = kestrum::scenegraph::Layer::New();
     for (const Case& c : cases) {

@@ -82,8 +82,8 @@ TEST(GhostedSprite, HitFlashShowsGhostForGhostCountDraws) {
         sprite.Draw(*target.canvas);
         // Ghost mode draws the white ghost image in the ghost colour (blue).
         const platform::Color expected = draw < 3 ? platform::Color{0, 0, 1, 1} : platform::Color{1, 0, 0, 1};
-        EXPECT_TRUE(testsupport::Near(target.Pixel(16, 16), expected)) << draw << " "
-                                                                     << testsupport::Describe(target.Pixel(16, 16));
+        EXPECT_TRUE(testsupport::Near(target.Pixel(16, 16), expected))
+            << draw << " " << testsupport::Describe(target.Pixel(16, 16));
     }
     EXPECT_EQ(sprite.GhostCount, 0);
 }

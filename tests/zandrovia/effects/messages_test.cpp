@@ -12,9 +12,9 @@
 #include "support/fakeclock.h"
 #include "support/testsupport.h"
 #include "zandrovia/constants.h"
-#include "zandrovia/globals.h"
 #include "zandrovia/effects/scoremessage.h"
 #include "zandrovia/effects/textmessage.h"
+#include "zandrovia/globals.h"
 #include "zandrovia/zandrovia.h"
 
 namespace {
@@ -98,9 +98,7 @@ TEST(TextMessage, TwoEntriesShowFadePauseAndRemoveThemselves) {
     };
     std::vector<std::pair<int, Phase>> phases;
     const int start = scene.Now();
-    auto current = [&] {
-        return Phase{message->Main->Text, scene.Now() > message->Time, message->Alpha() < 1.0f};
-    };
+    auto current = [&] { return Phase{message->Main->Text, scene.Now() > message->Time, message->Alpha() < 1.0f}; };
     Phase last = current();
     phases.push_back({0, last});
     int fadeUpdates = 0;

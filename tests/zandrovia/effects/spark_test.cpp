@@ -9,13 +9,13 @@
 #include "kestrum-scenegraph/layer.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
-#include "zandrovia/enemies/attacker.h"
 #include "zandrovia/driver/gamedriver.h"
+#include "zandrovia/effects/spark.h"
+#include "zandrovia/enemies/attacker.h"
+#include "zandrovia/enemies/tank.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/squadron/player.h"
-#include "zandrovia/effects/spark.h"
-#include "zandrovia/enemies/tank.h"
 
 TEST(Spark, LitSparksShareTheBatchOfTheirOwnersAndLookAsAdditiveGlows) {
     gamedriver::GameDriver game;

@@ -13,16 +13,16 @@
 #include "kestrum-framework/taskmanager.h"
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
-#include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/driver/gamedriver.h"
+#include "zandrovia/effects/pooledparticle.h"
+#include "zandrovia/effects/trailparticle.h"
+#include "zandrovia/enemies/attackerbullet.h"
+#include "zandrovia/enemies/spider.h"
 #include "zandrovia/enemytesting.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/squadron/player.h"
-#include "zandrovia/effects/pooledparticle.h"
-#include "zandrovia/enemies/spider.h"
 #include "zandrovia/taskscheduler.h"
-#include "zandrovia/effects/trailparticle.h"
 
 using enemytesting::InFlight;
 using enemytesting::Labels;
@@ -65,8 +65,8 @@ TEST(Attacker, SpawnersBuildTheirWavesWaitingJustOutsideTheViewHeadingForTheMidd
         {"HuntersRight", Attacker::HuntersRight, 8, false, &HunterFrames, 5, 50, 0.5f, 0.5f, true, false},
         {"CargoLeft", [](int d, int s) { Attacker::CargoLeft(3, d, s); }, 3, true, &CargoFrames, 10, 100, 1.0f, 0.2f,
          false, true},
-        {"CargoRight", [](int d, int s) { Attacker::CargoRight(3, d, s); }, 3, false, &CargoFrames, 10, 100, 1.0f,
-         0.2f, false, true},
+        {"CargoRight", [](int d, int s) { Attacker::CargoRight(3, d, s); }, 3, false, &CargoFrames, 10, 100, 1.0f, 0.2f,
+         false, true},
     };
     const float vw = ViewWidth();
     for (const Wave& wave : waves) {
@@ -317,8 +317,8 @@ TEST(Attacker, ADestroyedCargoShipReleasesOneManAndShowsItsPoints) {
         bool cargo;
         const char* label;
     };
-    const Case cases[] = {{&SawcerFrames, 30, false, "30+"}, {&HunterFrames, 50, false, "50+"},
-                          {&CargoFrames, 100, true, "100+"}};
+    const Case cases[] = {
+        {&SawcerFrames, 30, false, "30+"}, {&HunterFrames, 50, false, "50+"}, {&CargoFrames, 100, true, "100+"}};
     int expectedMen = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -11,19 +11,19 @@
 
 #include "kestrum-scenegraph/layer.h"
 #include "platform/image.h"
+#include "zandrovia/driver/gamedriver.h"
 #include "zandrovia/enemies/attacker.h"
 #include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/enemies/crusher.h"
-#include "zandrovia/driver/gamedriver.h"
-#include "zandrovia/gamefunctions.h"
-#include "zandrovia/globals.h"
 #include "zandrovia/enemies/launcher.h"
-#include "zandrovia/squadron/player.h"
 #include "zandrovia/enemies/rocket.h"
 #include "zandrovia/enemies/saucer.h"
 #include "zandrovia/enemies/spider.h"
 #include "zandrovia/enemies/tank.h"
 #include "zandrovia/enemies/tankbullet.h"
+#include "zandrovia/gamefunctions.h"
+#include "zandrovia/globals.h"
+#include "zandrovia/squadron/player.h"
 
 namespace {
 
@@ -104,9 +104,7 @@ TEST(EnemiesScreenshot, EveryEnemyStandsOrFliesWhereItShould) {
     std::printf("screenshot: %s\n", path.c_str());
     const auto pixels = game.Render();
     ASSERT_TRUE(pixels);
-    const auto at = [&](float x, float y) {
-        return pixels->GetPixelARGB(static_cast<int>(x), static_cast<int>(y));
-    };
+    const auto at = [&](float x, float y) { return pixels->GetPixelARGB(static_cast<int>(x), static_cast<int>(y)); };
 
     // What the tank draws (spark out): the pixels that change when it is hidden.
     tank->Spark->Enabled(false);

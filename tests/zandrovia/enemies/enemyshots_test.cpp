@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "kestrum-scenegraph/layer.h"
-#include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/driver/gamedriver.h"
+#include "zandrovia/effects/pooledparticle.h"
+#include "zandrovia/enemies/attackerbullet.h"
+#include "zandrovia/enemies/tank.h"
+#include "zandrovia/enemies/tankbullet.h"
 #include "zandrovia/enemytesting.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/effects/pooledparticle.h"
-#include "zandrovia/enemies/tank.h"
-#include "zandrovia/enemies/tankbullet.h"
 
 using enemytesting::InFlight;
 
@@ -42,11 +42,11 @@ TEST(EnemyShots, ShellsLeaveAtTheViewsEdgesAttackerShotsHalfTheirSizeBeyond) {
     };
     // The purple shot is 24 × 12; there is no bottom edge for it (the ground comes first).
     const Case cases[] = {
-        {true, {-0.1f, 300}, true},       {true, {0, 300}, false},           {true, {vw + 0.1f, 300}, true},
-        {true, {vw, 300}, false},         {true, {300, -0.1f}, true},        {true, {300, 0}, false},
-        {true, {300, vh + 0.1f}, true},   {true, {300, vh}, false},          {false, {-12.1f, 300}, true},
-        {false, {-11.9f, 300}, false},    {false, {vw + 12.1f, 300}, true}, {false, {vw + 11.9f, 300}, false},
-        {false, {300, -6.1f}, true},      {false, {300, -5.9f}, false},
+        {true, {-0.1f, 300}, true},     {true, {0, 300}, false},          {true, {vw + 0.1f, 300}, true},
+        {true, {vw, 300}, false},       {true, {300, -0.1f}, true},       {true, {300, 0}, false},
+        {true, {300, vh + 0.1f}, true}, {true, {300, vh}, false},         {false, {-12.1f, 300}, true},
+        {false, {-11.9f, 300}, false},  {false, {vw + 12.1f, 300}, true}, {false, {vw + 11.9f, 300}, false},
+        {false, {300, -6.1f}, true},    {false, {300, -5.9f}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.shell ? "shell at " : "shot at ") << c.at.x << ", " << c.at.y);

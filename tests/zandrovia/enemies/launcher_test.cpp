@@ -11,14 +11,14 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
 #include "zandrovia/driver/gamedriver.h"
+#include "zandrovia/effects/gamesprite.h"
+#include "zandrovia/effects/pooledparticle.h"
+#include "zandrovia/effects/trailparticle.h"
+#include "zandrovia/enemies/rocket.h"
 #include "zandrovia/enemytesting.h"
 #include "zandrovia/gamefunctions.h"
-#include "zandrovia/effects/gamesprite.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/squadron/player.h"
-#include "zandrovia/effects/pooledparticle.h"
-#include "zandrovia/enemies/rocket.h"
-#include "zandrovia/effects/trailparticle.h"
 
 using enemytesting::InFlight;
 using enemytesting::Labels;
@@ -231,12 +231,12 @@ TEST(Rocket, TurnsByComparingHeadingAndBearingNotByTheShorterArc) {
         int turn;
     };
     const Case cases[] = {
-        {10, -10, 1},    // -10 counts as 350: the long way round
-        {-90, 0.2f, 1},  // 270 against 359.8
-        {90, 90, 0},     {180, 90, -1}, {45, 300, 1}, {-45, 10, -1},  // 315 against 10
-        {0.5f, 0.6f, -1},  // 359.5 against 359.4
-        {0, 1, -1},        // 360 against 1
-        {1, 0.99f, 1},     // 1 against 359.01
+        {10, -10, 1},                                                  // -10 counts as 350: the long way round
+        {-90, 0.2f, 1},                                                // 270 against 359.8
+        {90, 90, 0},      {180, 90, -1}, {45, 300, 1}, {-45, 10, -1},  // 315 against 10
+        {0.5f, 0.6f, -1},                                              // 359.5 against 359.4
+        {0, 1, -1},                                                    // 360 against 1
+        {1, 0.99f, 1},                                                 // 1 against 359.01
     };
     for (const Case& c : cases) EXPECT_EQ(Rocket::TurnDirection(c.heading, c.bearing), c.turn) << c.heading;
 }

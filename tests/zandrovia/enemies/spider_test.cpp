@@ -9,15 +9,15 @@
 
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
-#include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/driver/gamedriver.h"
+#include "zandrovia/effects/pooledparticle.h"
+#include "zandrovia/effects/trailparticle.h"
+#include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/enemytesting.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/effects/pooledparticle.h"
 #include "zandrovia/soundscheduler.h"
 #include "zandrovia/taskscheduler.h"
-#include "zandrovia/effects/trailparticle.h"
 
 using enemytesting::InFlight;
 using enemytesting::Labels;

@@ -10,14 +10,14 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
 #include "zandrovia/driver/gamedriver.h"
+#include "zandrovia/effects/pooledparticle.h"
+#include "zandrovia/effects/textmessage.h"
+#include "zandrovia/enemies/tankbullet.h"
 #include "zandrovia/enemytesting.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/squadron/pickup.h"
 #include "zandrovia/squadron/player.h"
-#include "zandrovia/effects/pooledparticle.h"
-#include "zandrovia/enemies/tankbullet.h"
-#include "zandrovia/effects/textmessage.h"
 
 using enemytesting::InFlight;
 using enemytesting::Labels;
@@ -73,8 +73,8 @@ TEST(Tank, TheTurretFrameFollowsTheAngle) {
         float angle;
         int frame;
     };
-    const Case cases[] = {{90, 17}, {0, 35}, {4.9f, 35}, {5, 34}, {45, 26}, {94.9f, 17}, {95, 16}, {135, 8},
-                          {175, 0}, {179, 0}};
+    const Case cases[] = {{90, 17},    {0, 35},  {4.9f, 35}, {5, 34},  {45, 26},
+                          {94.9f, 17}, {95, 16}, {135, 8},   {175, 0}, {179, 0}};
     for (const Case& c : cases) EXPECT_EQ(tank->TurretFrame(c.angle), c.frame) << c.angle;
 }
 
@@ -236,8 +236,8 @@ TEST(Tank, SmokesOnlyWhileDrivingFastWhollyInsideTheView) {
         bool smoke;
     };
     const Case cases[] = {
-        {500, 3, true},         {500, -1.5f, true},     {500, 0.9f, false},     {500, -1, false},
-        {half, -3, false},      {half + 0.5f, -3, true}, {vw - half, 3, false}, {vw - half - 0.5f, 3, true},
+        {500, 3, true},    {500, -1.5f, true},      {500, 0.9f, false},    {500, -1, false},
+        {half, -3, false}, {half + 0.5f, -3, true}, {vw - half, 3, false}, {vw - half - 0.5f, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "x " << c.x << " speed " << c.speed);

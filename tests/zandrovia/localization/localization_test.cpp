@@ -114,9 +114,9 @@ TEST(Localization, GameTranslationFileHasBothLanguages) {
     loc.Load("asset::translation.json", "de");
     EXPECT_EQ(loc["yes"], "Ja");
     EXPECT_EQ(loc.defaultLang, "en");
-    for (const char* key : {"lvl_cleared", "end_youmadeit", "end_thankyou", "tut_ship", "tut_switch",
-                            "tut_enemiesnum", "tut_enemieshere", "tut_takecare", "enter_name", "enter_mail",
-                            "howtoplay", "introduction", "halloffame", "reset_game", "yes", "no"}) {
+    for (const char* key : {"lvl_cleared", "end_youmadeit", "end_thankyou", "tut_ship", "tut_switch", "tut_enemiesnum",
+                            "tut_enemieshere", "tut_takecare", "enter_name", "enter_mail", "howtoplay", "introduction",
+                            "halloffame", "reset_game", "yes", "no"}) {
         EXPECT_NE(loc[key], std::string("$$") + key + "$$") << key;
     }
 }
@@ -219,8 +219,17 @@ TEST(LocalizationDeathTest, LoadErrorsEndTheProcessWithTheirMessage) {
 
 TEST(Localization, KeysOrderByUtf16CodeUnitsThenLength) {
     // U+FF21 (fullwidth A) sorts after U+1F600 in UTF-8 bytes but before it in UTF-16.
-    const std::vector<std::string> texts = {"", "a", "ab", "b", "B", "\xc3\xa4", "a\xc3\xa4", "\xef\xbc\xa1",
-                                            "\xf0\x9f\x98\x80", "x\xef\xbc\xa1", "x\xf0\x9f\x98\x80"};
+    const std::vector<std::string> texts = {"",
+                                            "a",
+                                            "ab",
+                                            "b",
+                                            "B",
+                                            "\xc3\xa4",
+                                            "a\xc3\xa4",
+                                            "\xef\xbc\xa1",
+                                            "\xf0\x9f\x98\x80",
+                                            "x\xef\xbc\xa1",
+                                            "x\xf0\x9f\x98\x80"};
     const TextLess less;
     for (const std::string& a : texts) {
         for (const std::string& b : texts) {

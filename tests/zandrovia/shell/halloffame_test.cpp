@@ -22,14 +22,14 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/text.h"
-#include "zandrovia/ui/button.h"
 #include "zandrovia/constants.h"
-#include "zandrovia/ui/creditbox.h"
 #include "zandrovia/driver/gamedriver.h"
-#include "zandrovia/ui/emailkeyboard.h"
 #include "zandrovia/globals.h"
-#include "zandrovia/ui/namekeyboard.h"
 #include "zandrovia/shell/scoreservice.h"
+#include "zandrovia/ui/button.h"
+#include "zandrovia/ui/creditbox.h"
+#include "zandrovia/ui/emailkeyboard.h"
+#include "zandrovia/ui/namekeyboard.h"
 // The local score service is a Python program run with the system's wget: Linux only.
 #ifndef _WIN32
 #include <unistd.h>

@@ -8,8 +8,8 @@
 
 #include "platform/files.h"
 #include "platform/image.h"
-#include "zandrovia/effects/pooledemitter.h"
 #include "support/testsupport.h"
+#include "zandrovia/effects/pooledemitter.h"
 
 namespace {
 

@@ -31,8 +31,8 @@
 #include "platform/text.h"
 #include "support/testsupport.h"
 #include "zandrovia/constants.h"
-#include "zandrovia/ui/creditbox.h"
 #include "zandrovia/globals.h"
+#include "zandrovia/ui/creditbox.h"
 #include "zandrovia/zandrovia.h"
 #ifndef _WIN32
 #include "zandrovia/localscoreservice.h"
@@ -88,9 +88,7 @@ void WriteFakeWget(const std::string& dir) {
     std::filesystem::copy_file(testsupport::TestProgram(), dir + kDownloader);
 }
 
-std::string PathWith(const std::string& dir) {
-    return dir + kPathSeparator + testsupport::GetEnv("PATH").value_or("");
-}
+std::string PathWith(const std::string& dir) { return dir + kPathSeparator + testsupport::GetEnv("PATH").value_or(""); }
 
 // The state every run of the client reads, put back afterwards: a home
 // folder of its own, the hall-of-fame switch on, short bounds, a credits box.
@@ -167,9 +165,9 @@ std::string RefusingUrl() {
 #endif
 
 const std::vector<std::string> kHostileNames = {
-    "ANNA MARIA",          "O'BRIEN \"THE ACE\"", "BACK\\SLASH\\", "$(touch PWNED)", "`touch PWNED`",
-    "A & B; touch PWNED",  "PIPE | >OUT <IN",     "%PATH% ^X",     "ZOË ÄÖÜ ß 東京",    "TAB\tNEW\nLINE",
-    "--output-document=x", "",
+    "ANNA MARIA",     "O'BRIEN \"THE ACE\"", "BACK\\SLASH\\",       "$(touch PWNED)",
+    "`touch PWNED`",  "A & B; touch PWNED",  "PIPE | >OUT <IN",     "%PATH% ^X",
+    "ZOË ÄÖÜ ß 東京", "TAB\tNEW\nLINE",      "--output-document=x", "",
 };
 
 }  // namespace

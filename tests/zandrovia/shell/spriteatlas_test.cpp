@@ -10,8 +10,8 @@
 
 #include "platform/files.h"
 #include "platform/image.h"
-#include "zandrovia/shell/loader.h"
 #include "support/testsupport.h"
+#include "zandrovia/shell/loader.h"
 
 namespace {
 
@@ -161,8 +161,8 @@ TEST(SpriteAtlas, SinglePicturesLoadFromTheirOwnPathOntoThePage) {
     platform::Pixmap foot(5, 3);
     foot.SetPixelARGB(4, 2, Mark(5, 0));
     ASSERT_TRUE(foot.Save(dir + "foot.png"));
-    SpriteAtlas atlas({{dir + "frame.png", 2, false}, {dir + "foot.png", 1, false, true},
-                       {dir + "gone.png", 1, false, true}});
+    SpriteAtlas atlas(
+        {{dir + "frame.png", 2, false}, {dir + "foot.png", 1, false, true}, {dir + "gone.png", 1, false, true}});
     const auto frames = atlas.Frames(0, {0, 0, 0, 0});
     const auto single = atlas.Frames(1, {0, 0, 0, 0});
     ASSERT_TRUE(frames && single);

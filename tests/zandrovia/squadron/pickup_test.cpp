@@ -54,7 +54,7 @@ TEST(Pickup, KindsAndGlowsByTheirFrames) {
         if (c.glow) {
             EXPECT_EQ(pickup->Glow->BlendMode, platform::BlendMode::Additive);
             EXPECT_EQ(pickup->Glow->Color, c.kind == PickupKind::PowerUp ? platform::Color(0.5f, 0.5f, 1, 0.5f)
-                                                                          : platform::Color(0.75f, 0.25f, 0.75f, 0.5f));
+                                                                         : platform::Color(0.75f, 0.25f, 0.75f, 0.5f));
         }
     }
     // Frames that failed to load name no kind, even where every array is empty.

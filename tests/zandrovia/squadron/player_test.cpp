@@ -15,18 +15,18 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scene.h"
 #include "kestrum-scenegraph/scoresystem.h"
-#include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/driver/gamedriver.h"
+#include "zandrovia/effects/scoremessage.h"
+#include "zandrovia/effects/screenshake.h"
+#include "zandrovia/effects/textmessage.h"
+#include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/squadron/man.h"
 #include "zandrovia/squadron/pickup.h"
 #include "zandrovia/squadron/playerbullet.h"
-#include "zandrovia/effects/scoremessage.h"
-#include "zandrovia/effects/screenshake.h"
 #include "zandrovia/taskscheduler.h"
-#include "zandrovia/effects/textmessage.h"
 
 namespace {
 
@@ -287,7 +287,6 @@ TEST(Player, OnlyTheCurrentShipFiresAndItsCooldownWaitsWhileItIsNot) {
     EXPECT_EQ(s.a->FireCooldown, 0);
     s.game.Frame();
     EXPECT_EQ(s.a->FireCooldown, PlayerFireDelay);
-
 }
 
 TEST(Player, NothingFiresWhileTheLevelBannerIsStillShowing) {

@@ -9,14 +9,14 @@
 
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scoresystem.h"
-#include "zandrovia/enemies/attackerbullet.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/driver/gamedriver.h"
+#include "zandrovia/effects/scoremessage.h"
+#include "zandrovia/enemies/attackerbullet.h"
+#include "zandrovia/enemies/tankbullet.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/squadron/laser.h"
 #include "zandrovia/squadron/player.h"
-#include "zandrovia/effects/scoremessage.h"
-#include "zandrovia/enemies/tankbullet.h"
 #include "zandrovia/squadron/targeting.h"
 
 namespace {
@@ -59,12 +59,12 @@ TEST(Targeting, CandidatesWithinReachAndTheReplacementRule) {
         std::vector<platform::Vec2f> at;
         int chosen;
     } cases[] = {
-        {{{319, 0}}, 0},                   // truncated 319 is in reach
-        {{{320, 0}}, -1},                  // 320 is not
-        {{{200.5f, 119.9f}}, -1},          // 320.4 truncates to 320: out of reach
-        {{{0, 100.5f}, {0, 100.9f}}, 1},   // 100.5 > Int(100.9) = 100: replaced
-        {{{0, 100}, {100, 0}}, 0},         // equal: kept
-        {{{-50, 50}, {10, -20}}, 1},       // closer wins
+        {{{319, 0}}, 0},                  // truncated 319 is in reach
+        {{{320, 0}}, -1},                 // 320 is not
+        {{{200.5f, 119.9f}}, -1},         // 320.4 truncates to 320: out of reach
+        {{{0, 100.5f}, {0, 100.9f}}, 1},  // 100.5 > Int(100.9) = 100: replaced
+        {{{0, 100}, {100, 0}}, 0},        // equal: kept
+        {{{-50, 50}, {10, -20}}, 1},      // closer wins
         {{{10, -20}, {-50, 50}}, 0},
     };
     for (const auto& c : cases) {

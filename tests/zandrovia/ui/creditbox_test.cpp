@@ -47,12 +47,12 @@ TEST_F(CreditBoxTest, PartsComeInTheOrderOfHowTheMenuOpened) {
         bool data;
         const char* order;  // h: how to play, f: hall of fame, c: credits
     } cases[] = {
-        {true, 0, true, true, "hfc"},      // the pause button during play
-        {true, 1002, true, true, "fhc"},   // the pause button during "GAME OVER"
-        {false, 0, true, true, "fhc"},     // the end of a game
-        {true, 0, true, false, "hc"},      // nothing downloaded
-        {false, 0, false, true, "hc"},     // the hall of fame switched off
-        {true, 5, true, true, "hfc"},      // during a level change
+        {true, 0, true, true, "hfc"},     // the pause button during play
+        {true, 1002, true, true, "fhc"},  // the pause button during "GAME OVER"
+        {false, 0, true, true, "fhc"},    // the end of a game
+        {true, 0, true, false, "hc"},     // nothing downloaded
+        {false, 0, false, true, "hc"},    // the hall of fame switched off
+        {true, 5, true, true, "hfc"},     // during a level change
     };
     for (const auto& c : cases) {
         manualPaused = c.manualPaused;
@@ -60,9 +60,8 @@ TEST_F(CreditBoxTest, PartsComeInTheOrderOfHowTheMenuOpened) {
         HALL_OF_FAME_ENABLED = c.enabled;
         Credits->HiscoreData = c.data ? shelltest::kHallOfFame : "";
         Init();
-        std::vector<std::pair<float, char>> parts = {{YOf("HOW TO PLAY"), 'h'},
-                                                     {YOf("HALL OF FAME"), 'f'},
-                                                     {YOf("CODE"), 'c'}};
+        std::vector<std::pair<float, char>> parts = {
+            {YOf("HOW TO PLAY"), 'h'}, {YOf("HALL OF FAME"), 'f'}, {YOf("CODE"), 'c'}};
         std::sort(parts.begin(), parts.end());
         std::string order;
         for (const auto& [y, part] : parts) {

@@ -119,7 +119,8 @@ TEST_F(GameGui, HudLabelsShowTheFiguresAndFadeWithTheScreen) {
     Frame(10, 600, false);
     for (const float fade : {1.0f, 0.5f, 0.0f}) {
         Fade = fade;
-        const auto pixels = Screenshot({GuiRoots[GUI_MODE_PLAY].get()}, "hud-fade" + std::to_string(static_cast<int>(fade * 100)));
+        const auto pixels =
+            Screenshot({GuiRoots[GUI_MODE_PLAY].get()}, "hud-fade" + std::to_string(static_cast<int>(fade * 100)));
         EXPECT_FLOAT_EQ(scoreBoard->Alpha(), fade);
         EXPECT_FLOAT_EQ(progress->Alpha(), fade);
         EXPECT_EQ(AnythingDrawn(*pixels, 400, 16, 736, 70), fade > 0) << fade;

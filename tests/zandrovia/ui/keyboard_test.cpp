@@ -19,7 +19,8 @@ protected:
         for (const std::string& key : keys) Click(KeyName(key));
     }
     std::string KeyName(const std::string& key) {
-        static const char* const padded[] = {" space ", " . ", " - ", " back ", " skip ", " ok ", " clear ", " @ ", " _ "};
+        static const char* const padded[] = {" space ", " . ",     " - ", " back ", " skip ",
+                                             " ok ",    " clear ", " @ ", " _ "};
         // The name keyboard's "CLEAR" has no blanks.
         if (key == "clear" && GuiMode == GUI_MODE_NAME) return key;
         for (const char* name : padded) {
@@ -170,8 +171,11 @@ TEST_F(Keyboards, EmailOkPostsTheScoreWhenThereIsOneAndANameAndTheSwitchIsOn) {
         const char* name;
         bool enabled;
         bool posts;
-    } cases[] = {{6000, "ANNA", true, true},   {1, "A", true, true},      {0, "ANNA", true, false},
-                 {6000, "", true, false},      {6000, "ANNA", false, false}};
+    } cases[] = {{6000, "ANNA", true, true},
+                 {1, "A", true, true},
+                 {0, "ANNA", true, false},
+                 {6000, "", true, false},
+                 {6000, "ANNA", false, false}};
     SystemLocale = "de_DE.UTF-8";
     levelIndex = 6;
     for (const auto& c : cases) {
@@ -186,7 +190,8 @@ TEST_F(Keyboards, EmailOkPostsTheScoreWhenThereIsOneAndANameAndTheSwitchIsOn) {
         EXPECT_EQ(GuiMode, GUI_MODE_PLAY);
         EXPECT_EQ(gameState, STATE_GAME_OVER + 2);
         ASSERT_TRUE(FinishScoreService());
-        const std::vector<std::string> posts = platform::TryLoadString(home + "posts.log") ? Posts() : std::vector<std::string>{};
+        const std::vector<std::string> posts =
+            platform::TryLoadString(home + "posts.log") ? Posts() : std::vector<std::string>{};
         ASSERT_EQ(posts.size(), c.posts ? 1u : 0u) << c.score << " " << c.name << " " << c.enabled;
         if (!c.posts) continue;
         // An empty e-mail is posted too.

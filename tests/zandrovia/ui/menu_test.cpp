@@ -33,8 +33,8 @@ TEST_F(ShellTest, MenuHoldsItsWidgetsWhereTheLayoutFilePutsThem) {
         const char* name;
         bool toggle;
         float x, y;
-    } cases[] = {{"sound", true, 515, 410},    {"music", true, 685, 410},    {"replay", false, 515, 300},
-                 {"reset", false, 685, 300},   {"close", false, 600, 150},   {"homepage", false, 495, 505},
+    } cases[] = {{"sound", true, 515, 410},     {"music", true, 685, 410},    {"replay", false, 515, 300},
+                 {"reset", false, 685, 300},    {"close", false, 600, 150},   {"homepage", false, 495, 505},
                  {"facebook", false, 565, 505}, {"twitter", false, 635, 505}, {"privacy", false, 705, 505}};
     auto menu = std::dynamic_pointer_cast<Menu>(GuiRoots[GUI_MODE_PAUSE]->GetObject("menu"));
     ASSERT_TRUE(menu);
@@ -222,10 +222,10 @@ TEST_F(PauseMenu, ResetYesSavesLevelOneAndStartsANewGame) {
 
 TEST_F(PauseMenu, ResetDialogLayout) {
     // A text with two line feeds gives three centred lines from 48 down.
-    auto dialog = Dialog::New(GuiRoots[GUI_MODE_PAUSE].get(), kestrum::framework::Content->GetImage("gui/dialog_window.png"),
-                              kestrum::framework::Content->GetImage("gui/dialog_button.png"),
-                              kestrum::gui::GuiContent->GetFont(TitleFont, 32), "ONE\nTWO TWO\nTHREE", {48, 48},
-                              "YES", "NO", 16);
+    auto dialog =
+        Dialog::New(GuiRoots[GUI_MODE_PAUSE].get(), kestrum::framework::Content->GetImage("gui/dialog_window.png"),
+                    kestrum::framework::Content->GetImage("gui/dialog_button.png"),
+                    kestrum::gui::GuiContent->GetFont(TitleFont, 32), "ONE\nTWO TWO\nTHREE", {48, 48}, "YES", "NO", 16);
     EXPECT_FLOAT_EQ(dialog->X(), 568);
     EXPECT_FLOAT_EQ(dialog->Y(), 320);
     std::vector<std::shared_ptr<kestrum::gui::GuiLabel>> lines;
