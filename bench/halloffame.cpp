@@ -79,7 +79,7 @@ void MenuFrame(benchmark::State& state) {
 }
 BENCHMARK(MenuFrame)->Arg(10)->Arg(8184)->Unit(benchmark::kMillisecond);
 
-double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using benchsupport::Ms;
 
 void MenuFramesWhileTheServiceStalls(benchmark::State& state) {
     testsupport::LocalScoreService service("stall");

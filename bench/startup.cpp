@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ using Clock = std::chrono::steady_clock;
 using benchsupport::StatusMb;
 using benchsupport::ThreadCpuMs;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using benchsupport::Ms;
 
 // One pass of the main loop that draws a frame, presented; its wall and CPU time.
 struct FrameTime {
@@ -71,27 +72,18 @@ struct ThreadTimes {
 
 ThreadTimes ReadThreadTimes() {
     ThreadTimes times;
-    const double tick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
     const std::string self = std::to_string(getpid());
     DIR* tasks = opendir("/proc/self/task");
     if (!tasks) return times;
     while (const dirent* entry = readdir(tasks)) {
         if (entry->d_name[0] == '.') continue;
-        const std::string stat = platform::LoadString(std::string("/proc/self/task/") + entry->d_name + "/stat");
-        const std::size_t open = stat.find('('), close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        const std::string name = stat.substr(open + 1, close - open - 1);
-        // After the name: state, then fields 4 to 13, then utime and stime.
-        std::vector<std::string> fields;
-        std::size_t at = close + 2;
-        while (at < stat.size() && fields.size() < 13) {
-            const std::size_t space = stat.find(' ', at);
-            fields.push_back(stat.substr(at, space - at));
-            if (space == std::string::npos) break;
-            at = space + 1;
-        }
-        if (fields.size() < 13) continue;
-        const double ms = (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) * tick;
+        const std::string task = std::string("/proc/self/task/") + entry->d_name;
+        // The thread's time on a CPU in ns is the first field of its schedstat.
+        const std::optional<std::string> schedstat = platform::TryLoadString(task + "/schedstat");
+        if (!schedstat) continue;
+        const double ms = std::atof(schedstat->c_str()) / 1e6;
+        std::string name = platform::TryLoadString(task + "/comm").value_or("");
+        if (!name.empty() && name.back() == '\n') name.pop_back();
         if (self == entry->d_name) {
             times.main += ms;
         } else if (name.rfind("llvmpipe", 0) == 0 || name.rfind("softpipe", 0) == 0) {

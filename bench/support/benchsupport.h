@@ -1,6 +1,7 @@
 // What every benchmark program does before and around its measurements.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace platform {
@@ -17,6 +18,9 @@ void SetUpHeadless();
 // The CPU time of the calling thread in ms (the wall clock counts the other
 // programs of a shared machine too).
 double ThreadCpuMs();
+
+// A duration in ms.
+inline double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // Starts a frame in the main window as the application's render pass does
 // before it runs the screen's render: the draw calls counted from 0, no
