@@ -130,9 +130,10 @@ void AppInstance::Step(bool wait) {
     const auto ended = [&] { return terminateCount_ != terminations; };
     if (framePresented_ && !audioOpened_) {
         // Opening the device can take a while (a sound server to reach), so
-        // the window shows its first frame before. Nothing sounds earlier.
+        // the window shows its first frame before, and the frames go on
+        // while it opens. Nothing sounds earlier.
         audioOpened_ = true;
-        AudioDevice::Instance().Open();
+        AudioDevice::Instance().OpenLater();
     }
     SDL_Event event;
     // A minimised window draws nothing, so a pending frame must not keep the loop spinning.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -349,10 +350,22 @@ bool Channel::Playing() const {
 
 // ---- AudioDevice
 
-bool AudioDevice::Open() {
-    if (device_ != nullptr) return true;
+namespace {
+
+// The default device and a context on it; either may be null. ALC calls may
+// come from any thread; only making the context current waits for the
+// thread that plays.
+std::pair<void*, void*> OpenDefault() {
     ALCdevice* device = alcOpenDevice(nullptr);
     ALCcontext* context = device != nullptr ? alcCreateContext(device, nullptr) : nullptr;
+    return {device, context};
+}
+
+}  // namespace
+
+bool AudioDevice::Open() {
+    if (device_ != nullptr) return true;
+    const auto [device, context] = opening_.valid() ? opening_.get() : OpenDefault();
     if (!Opened(device, context)) {
         Log("No audio device: sound is off");
         return false;
@@ -360,8 +373,13 @@ bool AudioDevice::Open() {
     return true;
 }
 
+void AudioDevice::OpenLater() {
+    if (device_ != nullptr || opening_.valid()) return;
+    opening_ = std::async(std::launch::async, OpenDefault);
+}
+
 bool AudioDevice::OpenLoopback(int sampleRate) {
-    if (device_ != nullptr) return false;
+    if (device_ != nullptr || opening_.valid()) return false;
     const auto open =
         reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     if (open == nullptr) return false;
@@ -400,6 +418,7 @@ void AudioDevice::RenderLoopback(float* out, int frames) {
 }
 
 void AudioDevice::Update() {
+    if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Open();
     // Refilling never starts or stops a channel of this list, so it can be walked as it is.
     for (Channel* channel : StreamingChannels()) channel->Refill();
 }
@@ -410,6 +429,8 @@ bool AudioDevice::Streaming() const {
 }
 
 void AudioDevice::Close() {
+    // A device still being opened is finished first, so that it is closed too.
+    if (opening_.valid()) Open();
     if (device_ == nullptr) return;
     for (const auto& channel : LiveChannels()) channel->Stop();
     LiveChannels().clear();

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/alhandle.h"
@@ -124,8 +126,14 @@ private:
 // The audio device of the process, opened by the application object.
 class AudioDevice {
 public:
-    // Opens the default device; prints one line and stays silent when it cannot.
+    // Opens the default device; prints one line and stays silent when it
+    // cannot. An opening begun by OpenLater is waited for and finished.
     bool Open();
+    // Begins opening the default device on a thread of its own: reaching
+    // the system's sound server can take longer than a frame lasts, and the
+    // loop that asks goes on drawing meanwhile. Update finishes the opening
+    // once the device is there; until then nothing sounds.
+    void OpenLater();
     // Stops every channel and closes the device; sounds and channels that
     // outlive it keep working silently.
     void Close();
@@ -139,8 +147,9 @@ public:
     float MasterVolume() const { return masterVolume_; }
     void MasterVolume(float volume);
 
-    // Tops up the buffer queue of every streaming channel; the main loop
-    // calls it on every pass.
+    // Finishes an opening begun by OpenLater once it is done, and tops up
+    // the buffer queue of every streaming channel; the main loop calls it on
+    // every pass.
     void Update();
     // Whether some channel streams now (the main loop then waits for events
     // no longer than a stream lasts).
@@ -158,6 +167,8 @@ private:
 
     void* device_ = nullptr;
     void* context_ = nullptr;
+    // The device and context being made by OpenLater's thread.
+    std::future<std::pair<void*, void*>> opening_;
     bool loopback_ = false;
     float masterVolume_ = 1;
 };

@@ -4,9 +4,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/app.h"
@@ -321,8 +323,9 @@ TEST(AppDeathTest, MisuseOfTheApplicationIsFatal) {
 
 }  // namespace
 
-// The window's first frame does not wait for the audio device: it opens in
-// the next pass of the loop.
+// The window's first frame does not wait for the audio device: it begins
+// to open in the next pass of the loop, on a thread of its own, and a later
+// pass finds it open.
 TEST(AppAudio, TheAudioDeviceOpensAfterTheFirstFrame) {
     AppInstance& app = testsupport::App();
     if (platform::AudioDevice::Instance().Available()) GTEST_SKIP() << "needs a process of its own";
@@ -331,7 +334,11 @@ TEST(AppAudio, TheAudioDeviceOpensAfterTheFirstFrame) {
         app.Step();  // a new window asks for its first frame
         EXPECT_EQ(window.renders, 1);
         EXPECT_FALSE(platform::AudioDevice::Instance().Available());
-        app.Step();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!platform::AudioDevice::Instance().Available() && std::chrono::steady_clock::now() < until) {
+            app.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         EXPECT_TRUE(platform::AudioDevice::Instance().Available());
     }
     platform::AudioDevice::Instance().Close();

@@ -224,6 +224,37 @@ TEST(AudioOutput, WavAndOggReachTheWaveDriver) {
     EXPECT_GT(Peak(written->samples), 2000) << "the output is silent";
 }
 
+// The application begins opening the device on a thread of its own; the
+// loop's Update finishes it, Open waits for it, and Close closes a device
+// still being opened as well.
+TEST(AudioDevice, AnOpeningBegunLaterIsFinishedByUpdateOpenOrClose) {
+    if (!UseAudioDriver("null")) GTEST_SKIP() << "needs a process of its own";
+    AudioDevice& audio = AudioDevice::Instance();
+
+    audio.OpenLater();
+    EXPECT_FALSE(audio.OpenLoopback(22050)) << "an opening under way was replaced";
+    EXPECT_TRUE(WaitFor([&] {
+        audio.Update();
+        return audio.Available();
+    }));
+    const auto sound = std::make_shared<Sound>(Sine(22050, 22050), 1, 22050);
+    EXPECT_TRUE(sound->Play()->Playing());
+    audio.Close();
+    EXPECT_FALSE(audio.Available());
+
+    audio.OpenLater();
+    audio.Close();
+    EXPECT_FALSE(audio.Available());
+    audio.Update();
+    EXPECT_FALSE(audio.Available()) << "a closed opening came back";
+
+    audio.OpenLater();
+    EXPECT_TRUE(audio.Open());
+    const auto later = std::make_shared<Sound>(Sine(22050, 22050), 1, 22050);
+    EXPECT_TRUE(later->Play()->Playing());
+    audio.Close();
+}
+
 TEST(AudioChannel, PauseResumeAndStop) {
     if (!UseAudioDriver("null")) GTEST_SKIP() << "needs a process of its own";
     ASSERT_TRUE(AudioDevice::Instance().Open());
