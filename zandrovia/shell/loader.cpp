@@ -360,8 +360,15 @@ void Loader::Prepare_() {
     // The fleet's frame sizes are read from their files a few animations a
     // frame, while the steps before the first of them load sounds, so that
     // the step of the first animation does not lay out the pages as well.
-    if (!Fleet_) Fleet_ = std::make_unique<SpriteAtlas>(FleetAnimations());
+    MakeFleet_();
     Fleet_->Prepare(2);
+}
+
+void Loader::MakeFleet_() {
+    // Everything on the pages is drawn at scale 1 (globals.h): mipmaps only
+    // where the window shows the view smaller than its size.
+    if (!Fleet_)
+        Fleet_ = std::make_unique<SpriteAtlas>(FleetAnimations(), platform::TextureFlags::ForScale(ViewScale_));
 }
 
 void Loader::FinishPreparation_() {
@@ -376,6 +383,10 @@ void Loader::FinishPreparation_() {
     // What the steps loaded through the caches since they were queued (the emitters' pictures).
     QueueCachedContent();
     PendingUploads.Run(LONG_MAX);
+    // The Game screen starts the music in its first frame: the sound device,
+    // which opens on a thread of its own from the second frame on, must be
+    // there by then.
+    platform::AudioDevice::Instance().Open();
 }
 
 void Loader::OnLoad() {
@@ -411,7 +422,7 @@ void Loader::OnLoad() {
 
     // The fleet's atlas and animation n's place in it.
     auto fleet = [&](std::size_t n) {
-        if (!Fleet_) Fleet_ = std::make_unique<SpriteAtlas>(FleetAnimations());
+        MakeFleet_();
         return FleetPlace(n);
     };
     // The pages are uploaded once the last animation is on them, a slice a

@@ -63,12 +63,14 @@ private:
     void Prepare_();
     // In the last step's frame: whatever of that work is left.
     void FinishPreparation_();
+    // The fleet's atlas, made at its first use.
+    void MakeFleet_();
 
     // The pages the animations of the ships, enemies and pick-ups are packed
     // onto, made at the first step that loads one of them.
     std::unique_ptr<SpriteAtlas> Fleet_;
     platform::ImagePtr Splash_;
-    // Window pixels per view unit, for the bosses' texture flags.
+    // Window pixels per view unit, for the texture flags of the fleet and the bosses.
     float ViewScale_ = 1;
     // The Game screen's fonts and pictures, loading on their thread.
     std::future<std::vector<GameContentItem>> ContentLoading_;

@@ -49,8 +49,8 @@ platform::Vec2i PngSize(const std::string& diskPath) {
     return {number(16), number(20)};
 }
 
-SpriteAtlas::SpriteAtlas(std::vector<Animation> animations)
-    : animations_(std::move(animations)), flashTints_(animations_.size()) {}
+SpriteAtlas::SpriteAtlas(std::vector<Animation> animations, int flags)
+    : animations_(std::move(animations)), flags_(flags), flashTints_(animations_.size()) {}
 
 bool SpriteAtlas::Prepare(std::size_t count) {
     if (builder_) return true;
@@ -67,7 +67,7 @@ bool SpriteAtlas::Prepare(std::size_t count) {
         }
     }
     if (firstSlots_.size() < animations_.size()) return false;
-    builder_ = std::make_unique<kestrum::framework::AtlasBuilder>(sizes_);
+    builder_ = std::make_unique<kestrum::framework::AtlasBuilder>(sizes_, flags_);
     sizes_ = {};
     return true;
 }

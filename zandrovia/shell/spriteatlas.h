@@ -53,8 +53,8 @@ public:
         bool Single = false;
     };
 
-    // Reads nothing yet.
-    explicit SpriteAtlas(std::vector<Animation> animations);
+    // Reads nothing yet. flags are the pages' texture flags.
+    explicit SpriteAtlas(std::vector<Animation> animations, int flags = platform::TextureFlags::FilterMipmap);
 
     // Reads the frame sizes of up to count more animations from their files'
     // headers and, once every size is known, lays the pages out; true when
@@ -90,6 +90,7 @@ private:
     platform::ImagePtr LoadFrame_(const std::string& framePath, std::size_t slot, platform::Color tint);
 
     std::vector<Animation> animations_;
+    int flags_;
     // The tint of each animation's flash set once it is loaded.
     std::vector<std::optional<platform::Color>> flashTints_;
     std::vector<std::size_t> firstSlots_;
