@@ -11,8 +11,6 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <future>
 #include <memory>
 #include <string>
@@ -91,13 +89,6 @@ int Differences(const Pixmap& a, const Pixmap& b) {
         for (int x = 0; x < a.Width(); ++x) count += a.GetPixelARGB(x, y) != b.GetPixelARGB(x, y);
     }
     return count;
-}
-
-// Saves the picture as <name>.png in ZANDROVIA_SCREENSHOTS (or a temporary folder).
-void Screenshot(const Pixmap& pixels, const std::string& name) {
-    const char* dir = std::getenv("ZANDROVIA_SCREENSHOTS");
-    const std::string folder = dir && *dir ? std::string(dir) + "/" : testsupport::TempDir();
-    EXPECT_TRUE(pixels.Save(folder + name + ".png")) << folder + name + ".png";
 }
 
 // Runs the queue with the budget until it is empty; the runs it took (a
@@ -195,7 +186,8 @@ TEST(UploadQueue, SlicedAndWholeUploadScreenshot) {
     target.canvas->DrawImage(whole, 310, 168, 0, 0.3f, 0.3f);
     target.canvas->Flush();
     const auto shot = target.canvas->CopyPixmap({0, 0, 420, 330});
-    Screenshot(*shot, "uploadqueue-sliced-and-whole");
+    const std::string path = testsupport::ScreenshotDir() + "uploadqueue-sliced-and-whole.png";
+    EXPECT_TRUE(shot->Save(path)) << path;
     for (int y = 0; y < 157; ++y) {
         for (int x = 0; x < 400; ++x) {
             ASSERT_EQ(shot->GetPixelARGB(x + 4, y + 4), shot->GetPixelARGB(x + 4, y + 168)) << x << ", " << y;
