@@ -95,7 +95,7 @@ int Differences(const Pixmap& a, const Pixmap& b) {
 // few thousand at most: a texture that never gets ready fails).
 int RunUntilEmpty(UploadQueue& queue, long budget, bool timed) {
     // A decode on the queue's thread may take a while on a loaded machine.
-    const auto giveUp = Clock::now() + std::chrono::minutes(1);
+    const auto giveUp = Clock::now() + std::chrono::seconds(20);
     int runs = 0;
     while (Clock::now() < giveUp) {
         ++runs;
@@ -364,6 +364,36 @@ TEST(UploadQueue, RemovedWhileItsDecodeIsUnderWayTheTextureGetsNothing) {
     EXPECT_FALSE(removed->GetTexture()->Uploaded());
     EXPECT_EQ(removed->GetTexture()->GetPixmap(), nullptr);
     EXPECT_EQ(source.calls, 1);
+}
+
+// A picture whose decode gives nothing it can use (its file damaged, or
+// changed in size, after it was measured) shows nothing, as it does when
+// uploaded at its draw, and holds up neither the queue nor the decoding of
+// the pictures after it.
+TEST(UploadQueue, FailedDecodeShowsNothingAndHoldsNothingUp) {
+    testsupport::App();
+    const auto transparent = Drawn(Image(std::make_shared<Pixmap>(64, 48)), 1);
+    for (const auto& made : {std::shared_ptr<Pixmap>(), Pattern(10, 10)}) {
+        SCOPED_TRACE(made ? "pixels of another size" : "no pixels");
+        auto calls = std::make_shared<std::atomic<int>>(0);
+        const auto broken = Image::FromSource(
+            64, 48,
+            [calls, made] {
+                ++*calls;
+                return made ? std::make_shared<Pixmap>(*made) : nullptr;
+            },
+            TextureFlags::FilterMipmap);
+        const auto next = Image::FromSource(
+            30, 20, [] { return Pattern(30, 20); }, TextureFlags::FilterMipmap);
+        UploadQueue queue;
+        queue.Add(broken);
+        queue.Add(next);
+        RunUntilEmpty(queue, LONG_MAX, true);
+        EXPECT_TRUE(next->GetTexture()->Ready());
+        EXPECT_TRUE(broken->GetTexture()->Ready());
+        EXPECT_EQ(*calls, 1) << "decoded once";
+        EXPECT_EQ(Differences(*Drawn(*broken, 1), *transparent), 0);
+    }
 }
 
 // Only in a process of its own (as ctest runs each test): once a test has
