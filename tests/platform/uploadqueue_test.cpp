@@ -124,21 +124,24 @@ TEST(UploadQueue, SlicedUploadsDrawAsTheWholeUploadAtEveryLevel) {
         int width, height, channels, flags;
         bool source;  // the pixels made by a source (premultiplied in place) rather than kept
         long budget;
+        int maxLevel = -1;  // as an atlas page stops its levels
     } cases[] = {
         {301, 157, Pixmap::Rgba, TextureFlags::FilterMipmap, false, 1},
         {301, 157, Pixmap::Rgba, TextureFlags::FilterMipmap, true, 999},
         {301, 157, Pixmap::Rgba, TextureFlags::Filter, true, 999},
         {157, 301, Pixmap::Rgba, TextureFlags::FilterMipmap, false, 4096},
+        {301, 157, Pixmap::Rgba, TextureFlags::FilterMipmap, true, 999, 2},
         {301, 157, Pixmap::Alpha, TextureFlags::FilterMipmap, false, 999},
         {301, 157, Pixmap::Alpha, TextureFlags::FilterMipmap, true, 1},
         {157, 301, Pixmap::Alpha, TextureFlags::Filter, false, 4096},
+        {301, 157, Pixmap::Alpha, TextureFlags::FilterMipmap, false, 1, 0},
         {1, 97, Pixmap::Rgba, TextureFlags::FilterMipmap, true, 1},
         {97, 1, Pixmap::Alpha, TextureFlags::FilterMipmap, false, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", " + std::to_string(c.channels) +
                      " channel(s), flags " + std::to_string(c.flags) + (c.source ? ", from a source" : "") +
-                     ", budget " + std::to_string(c.budget));
+                     ", budget " + std::to_string(c.budget) + ", last level " + std::to_string(c.maxLevel));
         const auto pixels = Pattern(c.width, c.height, c.channels);
         // Uploaded whole at its first draw.
         const Image whole(std::make_shared<Pixmap>(*pixels), c.flags);
@@ -146,6 +149,8 @@ TEST(UploadQueue, SlicedUploadsDrawAsTheWholeUploadAtEveryLevel) {
                                            c.width, c.height, [pixels] { return std::make_shared<Pixmap>(*pixels); },
                                            c.flags)
                                      : std::make_shared<Image>(std::make_shared<Pixmap>(*pixels), c.flags);
+        whole.GetTexture()->MaxMipLevel(c.maxLevel);
+        sliced->GetTexture()->MaxMipLevel(c.maxLevel);
         UploadQueue queue;
         queue.Add(sliced);
         // Runs with a deadline: a source's pixels are decoded on the queue's thread.
@@ -158,7 +163,7 @@ TEST(UploadQueue, SlicedUploadsDrawAsTheWholeUploadAtEveryLevel) {
         const bool mipmapped = (c.flags & TextureFlags::Mipmap) != 0;
         for (int level = 0, w = c.width, h = c.height;; ++level, w = std::max(w / 2, 1), h = std::max(h / 2, 1)) {
             EXPECT_TRUE(LevelPixels(a, level, w, h) == LevelPixels(b, level, w, h)) << "level " << level;
-            if (!mipmapped || (w == 1 && h == 1)) break;
+            if (!mipmapped || (w == 1 && h == 1) || level == c.maxLevel) break;
         }
         for (const float scale : {1.0f, 0.3f, 0.12f}) {
             const auto one = Drawn(*sliced, scale);
