@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -24,7 +25,6 @@
 
 namespace {
 
-using platform::Color;
 using platform::Image;
 using platform::Pixmap;
 using platform::Texture;
@@ -43,7 +43,8 @@ std::shared_ptr<Pixmap> Pattern(int width, int height, int channels = Pixmap::Rg
     auto pixmap = std::make_shared<Pixmap>(width, height, channels);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t hash = static_cast<std::uint32_t>(x * 73856093 ^ y * 19349663) * 2654435761u;
+            const std::uint32_t hash =
+                (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u) * 2654435761u;
             const std::uint32_t alpha = (x / 7 + y / 5) % 3 == 0 ? 0 : (x + y) % 4 == 0 ? 255 : hash >> 24;
             // A gradient that still shows when scaled down, with noise over it.
             const std::uint32_t red = static_cast<std::uint32_t>(x * 190 / width) + (hash & 0x3f);
@@ -91,8 +92,9 @@ int Differences(const Pixmap& a, const Pixmap& b) {
     return count;
 }
 
-// Runs the queue with the budget until it is empty; the runs it took (a
-// few thousand at most: a texture that never gets ready fails).
+// Runs the queue with the budget until it is empty; the runs it took. A
+// queue that is not empty after 20 seconds (or 5000 runs without a time
+// limit) fails the test.
 int RunUntilEmpty(UploadQueue& queue, long budget, bool timed) {
     // A decode on the queue's thread may take a while on a loaded machine.
     const auto giveUp = Clock::now() + std::chrono::seconds(20);
