@@ -342,7 +342,9 @@ TEST(Canvas, PicturesFromFilesKeepNoPixelsOnceUploadedAndMakeThemAgain) {
     for (int y = 0; y < 23; ++y) {
         for (int x = 0; x < 37; ++x) {
             const auto alpha = static_cast<std::uint32_t>(x * 11 + y * 5) % 256;
-            file.SetPixelARGB(x, y, alpha << 24 | static_cast<std::uint32_t>(x * 6) << 16 | (0x8040u + static_cast<std::uint32_t>(y)));
+            file.SetPixelARGB(
+                x, y,
+                alpha << 24 | static_cast<std::uint32_t>(x * 6) << 16 | (0x8040u + static_cast<std::uint32_t>(y)));
         }
     }
     ASSERT_TRUE(file.Save(path));

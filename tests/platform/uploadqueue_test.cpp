@@ -147,10 +147,10 @@ TEST(UploadQueue, SlicedUploadsDrawAsTheWholeUploadAtEveryLevel) {
         const auto pixels = Pattern(c.width, c.height, c.channels);
         // Uploaded whole at its first draw.
         const Image whole(std::make_shared<Pixmap>(*pixels), c.flags);
-        const auto sliced = c.source ? Image::FromSource(
-                                           c.width, c.height, [pixels] { return std::make_shared<Pixmap>(*pixels); },
-                                           c.flags)
-                                     : std::make_shared<Image>(std::make_shared<Pixmap>(*pixels), c.flags);
+        const auto sliced =
+            c.source ? Image::FromSource(
+                           c.width, c.height, [pixels] { return std::make_shared<Pixmap>(*pixels); }, c.flags)
+                     : std::make_shared<Image>(std::make_shared<Pixmap>(*pixels), c.flags);
         whole.GetTexture()->MaxMipLevel(c.maxLevel);
         sliced->GetTexture()->MaxMipLevel(c.maxLevel);
         UploadQueue queue;
