@@ -41,8 +41,9 @@ public:
     // pixels, and starts no slice once until has passed; true when nothing
     // is left. With a time limit, pictures are decoded on a thread of the
     // queue's own, one at a time, while the others are uploaded; without
-    // one, everything in budget is done at once. Without a GL context
-    // nothing can be uploaded and the queue stays.
+    // one, everything in budget is done at once. A picture whose decode
+    // fails shows nothing, as it does uploaded at its draw. Without a GL
+    // context nothing can be uploaded and the queue stays.
     bool Run(long budget, Clock::time_point until = Clock::time_point::max());
     bool Empty() const { return textures_.empty(); }
     std::size_t Size() const { return textures_.size(); }

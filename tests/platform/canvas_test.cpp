@@ -1,7 +1,9 @@
 // Rendering through the canvas, checked by reading pixels back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 
@@ -329,6 +331,70 @@ TEST(Canvas, DiscardedImageIsUploadedAgainWhenDrawn) {
     EXPECT_PIXEL(target, 2, 2, Color(0, 0, 1));
 }
 
+// A picture from a file keeps no copy of its pixels once uploaded: reading
+// them makes them again from the file, straight as the file has them (never
+// the premultiplied ones the upload made in place, not even half way
+// through), and once discarded it draws the same again. A picture without a
+// file keeps its own pixels.
+TEST(Canvas, PicturesFromFilesKeepNoPixelsOnceUploadedAndMakeThemAgain) {
+    const std::string path = testsupport::TempDir() + "picture.png";
+    Pixmap file(37, 23);
+    for (int y = 0; y < 23; ++y) {
+        for (int x = 0; x < 37; ++x) {
+            const auto alpha = static_cast<std::uint32_t>(x * 11 + y * 5) % 256;
+            file.SetPixelARGB(
+                x, y,
+                alpha << 24 | static_cast<std::uint32_t>(x * 6) << 16 | (0x8040u + static_cast<std::uint32_t>(y)));
+        }
+    }
+    ASSERT_TRUE(file.Save(path));
+    const auto straight = Pixmap::Load(path);
+    ASSERT_TRUE(straight);
+    const auto same = [&](const std::shared_ptr<Pixmap>& pixels) {
+        return pixels && pixels->Width() == 37 && pixels->Height() == 23 && pixels->Channels() == Pixmap::Rgba &&
+               std::equal(pixels->Data(), pixels->Data() + pixels->Bytes(), straight->Data());
+    };
+    const auto draw = [](const Image& image) {
+        auto target = testsupport::MakeTarget(37, 23, Color(0, 0, 1));
+        target.canvas->DrawImage(image, 0, 0);
+        target.canvas->Flush();
+        return target.canvas->CopyPixmap({0, 0, 37, 23});
+    };
+    const auto expected = draw(Image(std::make_shared<Pixmap>(*straight)));
+    const struct {
+        const char* name;
+        std::shared_ptr<Image> image;
+        bool fromFile;
+    } cases[] = {
+        {"loaded", Image::Load(path), true},
+        {"loaded later", Image::LoadLater(path), true},
+        {"of a pixmap", std::make_shared<Image>(std::make_shared<Pixmap>(*straight)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.image);
+        platform::Texture& texture = *c.image->GetTexture();
+        // Half way: the texture made and a band or two of rows sent.
+        for (int k = 0; k < 3; ++k) texture.Upload(1);
+        ASSERT_TRUE(texture.Uploaded());
+        ASSERT_FALSE(texture.Ready());
+        EXPECT_TRUE(same(texture.Pixels()));
+
+        const auto first = draw(*c.image);
+        EXPECT_TRUE(std::equal(first->Data(), first->Data() + first->Bytes(), expected->Data()));
+        EXPECT_EQ(texture.GetPixmap() == nullptr, c.fromFile);
+        EXPECT_TRUE(same(texture.Pixels()));
+        EXPECT_TRUE(same(texture.Pixels())) << "made again at every read";
+
+        c.image->Discard();
+        EXPECT_FALSE(texture.Uploaded());
+        EXPECT_EQ(texture.GetPixmap() == nullptr, c.fromFile);
+        const auto again = draw(*c.image);
+        EXPECT_TRUE(std::equal(again->Data(), again->Data() + again->Bytes(), expected->Data()));
+        EXPECT_TRUE(same(texture.Pixels()));
+    }
+}
+
 TEST(Canvas, LightingMultipliesDiffuseByAmbientAndLights) {
     auto target = testsupport::MakeTarget(32, 16, Color(0, 0, 1));
     auto& canvas = *target.canvas;
@@ -373,6 +439,39 @@ TEST(Canvas, TextIsDrawnWithinItsMeasuredBox) {
     int stem = 0;
     for (int y = 0; y < 64; ++y) stem += (pixels->GetPixelARGB(int(left) + 2, y) >> 8 & 0xff) > 200;
     EXPECT_GE(stem, 10);
+}
+
+// Glyphs come from an atlas of one channel, their coverage, which draws as
+// white of that coverage: over blue every pixel of the text is as much red
+// and green as it is covered, and stays fully blue.
+TEST(Canvas, GlyphsDrawAsWhiteOfTheirCoverage) {
+    auto font = platform::Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 40);
+    ASSERT_TRUE(font);
+    const auto& atlas = font->Atlas()->GetTexture();
+    ASSERT_TRUE(atlas->GetPixmap());
+    EXPECT_EQ(atlas->GetPixmap()->Channels(), Pixmap::Alpha);
+    auto target = testsupport::MakeTarget(64, 64, Color(0, 0, 1));
+    target.canvas->Font(font);
+    target.canvas->DrawText("H", 8, 8);
+    target.canvas->Flush();
+    const auto pixels = target.canvas->CopyPixmap({0, 0, 64, 64});
+    int full = 0, partial = 0, wrong = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const std::uint32_t argb = pixels->GetPixelARGB(x, y);
+            const int red = argb >> 16 & 0xff, green = argb >> 8 & 0xff, blue = argb & 0xff;
+            wrong += std::abs(red - green) > 2 || blue < 253;
+            full += red > 252;
+            partial += red > 20 && red < 235;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(full, 100);
+    EXPECT_GT(partial, 0) << "edges of partial coverage";
+    // The atlas keeps its one channel once uploaded.
+    EXPECT_TRUE(atlas->Ready());
+    ASSERT_TRUE(atlas->GetPixmap());
+    EXPECT_EQ(atlas->GetPixmap()->Channels(), Pixmap::Alpha);
 }
 
 TEST(Canvas, ImageKeepsItsPixelsWhenTheCallerDiscardsThePixmap) {

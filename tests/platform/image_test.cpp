@@ -155,6 +155,21 @@ TEST(Image, BumpImageCarriesItsMaps) {
     EXPECT_FALSE(Image::LoadBump(dir + "diffuse.png", dir + "missing.png", "", 1, false));
 }
 
+// Mipmaps only for a picture drawn smaller than its size somewhere.
+TEST(TextureFlags, ForScaleAsksForMipmapsOnlyBelowFullSize) {
+    namespace TextureFlags = platform::TextureFlags;
+    const struct {
+        float scale;
+        int flags;
+    } cases[] = {
+        {0.25f, TextureFlags::FilterMipmap},
+        {0.999f, TextureFlags::FilterMipmap},
+        {1, TextureFlags::Filter},
+        {2, TextureFlags::Filter},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextureFlags::ForScale(c.scale), c.flags) << "scale " << c.scale;
+}
+
 TEST(Shader, NamedShadersAreProcessLifetimeIdentities) {
     for (const char* name : {"sprite", "font", "light", "bump"}) {
         platform::Shader* shader = platform::Shader::GetShader(name);

@@ -43,6 +43,11 @@ std::string AssetsDir() {
     return dir ? *dir + "/" : std::string("assets/");
 }
 
+std::string ScreenshotDir() {
+    const std::optional<std::string> dir = GetEnv("ZANDROVIA_SCREENSHOTS");
+    return dir && !dir->empty() ? *dir + "/" : TempDir();
+}
+
 std::string TestProgram() { return platform::AppDir() + platform::ProgramFileName("zandrovia-testprogram"); }
 
 std::string RunnerParentProgram() { return platform::AppDir() + platform::ProgramFileName("zandrovia-runnerparent"); }

@@ -46,6 +46,9 @@ std::string TempDir();
 
 // The assets folder of the source tree and the folder of test data files.
 std::string AssetsDir();
+// Where the tests save their screenshots: ZANDROVIA_SCREENSHOTS, else a
+// new temporary folder; "/" appended.
+std::string ScreenshotDir();
 
 // The test program beside the test executables (tests/support/testprogram.cpp),
 // standing in for the system's small programs on every system:

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+
 #include "platform/files.h"
 #include "platform/image.h"
 #include "support/testsupport.h"
@@ -105,6 +110,68 @@ TEST(LoadAnimation, TintedFramesAreSilhouettesOfTheTint) {
             EXPECT_EQ(pixels->GetPixelARGB(x, y), covered ? 0xFFFFFFFFu : 0u) << x << "," << y;
         }
     }
+}
+
+// A frame measured now and decoded when first needed draws as the same
+// frame loaded at once, for every tint: a white silhouette, held in one
+// channel of coverage, lights the pixels that the RGBA white one lights, at
+// full size and scaled down through its mipmaps.
+TEST(LazyAnimation, FramesDrawAsTheLoadedOnesAndWhiteSilhouettesTakeOneChannel) {
+    testsupport::App();
+    const std::string dir = testsupport::TempDir();
+    platform::Pixmap picture(37, 23);
+    for (int y = 0; y < 23; ++y) {
+        for (int x = 0; x < 37; ++x) {
+            const auto alpha = (x + y) % 5 == 0 ? 0u : static_cast<std::uint32_t>(x * 29 + y * 13) % 256;
+            picture.SetPixelARGB(x, y, alpha << 24 | static_cast<std::uint32_t>(x * 7) << 16 | 0x40a0u);
+        }
+    }
+    ASSERT_TRUE(picture.Save(dir + "frame0000.png"));
+    const auto drawn = [](const platform::Image& frame, float scale) {
+        auto target = testsupport::MakeTarget(40, 26, {0.1f, 0.2f, 0.6f, 1});
+        target.canvas->DrawImage(frame, 20, 13, 0, scale, scale);
+        target.canvas->Flush();
+        return target.canvas->CopyPixmap({0, 0, 40, 26});
+    };
+    const struct {
+        platform::Color tint;
+        int channels;
+    } cases[] = {
+        {{0, 0, 0, 0}, platform::Pixmap::Rgba},
+        {{1, 1, 1, 1}, platform::Pixmap::Alpha},
+        {{1, 0.5f, 0, 0.75f}, platform::Pixmap::Rgba},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("tint alpha " + std::to_string(c.tint.a) + ", green " + std::to_string(c.tint.g));
+        const auto loaded = LoadAnimation(dir + "frame.png", 1, c.tint);
+        const auto lazy = LazyAnimation(dir + "frame.png", 1, c.tint, platform::TextureFlags::FilterMipmap);
+        ASSERT_TRUE(loaded && (*loaded)[0]);
+        ASSERT_TRUE(lazy && (*lazy)[0]);
+        const platform::Image& frame = *(*lazy)[0];
+        EXPECT_EQ(frame.Width(), 37);
+        EXPECT_FALSE(frame.GetTexture()->GetPixmap()) << "not decoded before it is needed";
+        const auto pixels = frame.GetTexture()->Pixels();
+        ASSERT_TRUE(pixels);
+        EXPECT_EQ(pixels->Channels(), c.channels);
+        for (const float scale : {1.0f, 0.5f, 0.3f}) {
+            const auto one = drawn(frame, scale);
+            const auto other = drawn(*(*loaded)[0], scale);
+            EXPECT_TRUE(std::equal(one->Data(), one->Data() + one->Bytes(), other->Data())) << "scale " << scale;
+        }
+    }
+
+    // The white silhouettes side by side: loaded above, measured and decoded later below.
+    auto target = testsupport::MakeTarget(220, 200, {0.1f, 0.2f, 0.6f, 1});
+    const auto loaded = LoadAnimation(dir + "frame.png", 1, {1, 1, 1, 1});
+    const auto lazy = LazyAnimation(dir + "frame.png", 1, {1, 1, 1, 1}, platform::TextureFlags::FilterMipmap);
+    for (const auto& [frames, y] : {std::pair{loaded, 50.0f}, std::pair{lazy, 150.0f}}) {
+        target.canvas->DrawImage(*(*frames)[0], 80, y, 0, 4, 4);
+        target.canvas->DrawImage(*(*frames)[0], 180, y);
+        target.canvas->DrawImage(*(*frames)[0], 205, y, 0, 0.5f, 0.5f);
+    }
+    target.canvas->Flush();
+    const std::string path = testsupport::ScreenshotDir() + "lazyanimation-white-silhouettes.png";
+    EXPECT_TRUE(target.canvas->CopyPixmap({0, 0, 220, 200})->Save(path)) << path;
 }
 
 TEST(LoadImage, CentresTheHandleOrReportsTheMissingFile) {
