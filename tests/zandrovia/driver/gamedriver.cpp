@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/objectkind.h"
+#include "zandrovia/shell/preparation.h"
 #include "zandrovia/shell/scoreservice.h"
 #include "zandrovia/soundscheduler.h"
 #include "zandrovia/squadron/laser.h"
@@ -189,6 +191,11 @@ void GameDriver::Reset() {
     if (MousePointerRoot) MousePointerRoot->InputDevice.InitFields();
 
     ResetGameState(ResetScope::All);
+    // The backdrop series start again: their first pictures made ready, as
+    // the loader makes them at start-up, instead of loaded where they are
+    // first drawn.
+    PrepareBackdrop();
+    PendingUploads.Run(LONG_MAX);
 
     clock_.now = 0;
     frames_ = 0;
