@@ -145,7 +145,7 @@ public:
     bool HasSource() const { return static_cast<bool>(source_); }
     const Source& GetSource() const { return source_; }
     // Whether the next step of its upload is to have the source make the pixels.
-    bool NeedsPixels() const { return !renderTarget_ && !pixmap_ && source_ && !Uploaded(); }
+    bool NeedsPixels() const { return !renderTarget_ && !pixmap_ && source_ && (!Uploaded() || reserved_); }
     // Pixels that the source made elsewhere; ignored unless NeedsPixels
     // holds and they have the texture's size.
     void Provide(std::shared_ptr<Pixmap> pixels);
@@ -154,16 +154,24 @@ public:
     // an upload under way is done at once.
     unsigned GlTexture();
     // Whether the texture has a GL object in the current context (it is made
-    // on first draw, or by the first slice of Upload).
+    // on first draw, by the first slice of Upload, or by Reserve).
     bool Uploaded() const;
     // Whether it is made and uploaded whole: a draw of it uploads nothing.
     bool Ready() const;
     // Does about work pixels of the upload, at least one slice: the pixels
     // made by the source when it has none at hand (counted as the texture's
     // pixels), the GL texture made with room for every level (counted the
-    // same), then bands of rows of each level. Returns the pixels of work
-    // done; 0 when none was left (ready, a render target, or no GL context).
+    // same, unless Reserve made it), then bands of rows of each level.
+    // Returns the pixels of work done; 0 when none was left (ready, a render
+    // target, or no GL context).
     long Upload(long work);
+    // Makes the GL texture with room for every level now, before its pixels
+    // are uploaded into it: the driver clears all of that memory, which
+    // takes a while for a large texture, so that a caller can have it done
+    // where a frame has time to spare (before the first). The upload then
+    // fills it. Nothing for a render target, an empty texture, one made
+    // already, or without a GL context.
+    void Reserve();
     unsigned GlFramebuffer();
     // Marks the mipmaps for regeneration after the texture was drawn into.
     void Modified();
@@ -187,8 +195,12 @@ private:
     void CheckContext_();
     // Releases the GL objects and the upload under way.
     void ReleaseGl_();
-    // Makes the GL texture and starts the upload.
-    void Begin_();
+    // Starts the upload, making the GL texture unless Reserve made it for
+    // pixels of this kind; true when it was made.
+    bool Begin_();
+    // Makes the GL texture with room for every level, for one-channel
+    // pixels (alpha) or RGBA.
+    void MakeStorage_(bool alpha);
     // Sends one band of at most about work pixels; the work it took.
     long Band_(long work);
 
@@ -203,6 +215,9 @@ private:
     unsigned glTexture_ = 0;
     unsigned glFramebuffer_ = 0;
     bool mipmapsDirty_ = false;
+    // Made by Reserve, with nothing uploaded into it yet; for one-channel pixels.
+    bool reserved_ = false;
+    bool reservedAlpha_ = false;
     unsigned generation_ = 0;
     friend class Canvas;
 };

@@ -152,12 +152,13 @@ void Texture::CheckContext_() {
     // upload under way starts again.
     glTexture_ = glFramebuffer_ = 0;
     progress_.reset();
+    reserved_ = false;
     generation_ = gl::Generation();
 }
 
 bool Texture::Uploaded() const { return glTexture_ != 0 && generation_ == gl::Generation(); }
 
-bool Texture::Ready() const { return Uploaded() && !progress_; }
+bool Texture::Ready() const { return Uploaded() && !progress_ && !reserved_; }
 
 unsigned Texture::GlTexture() {
     if (!gl::Available()) return 0;
@@ -186,23 +187,44 @@ long Texture::Upload(long work) {
     CheckContext_();
     if (Ready()) return 0;
     const long pixels = std::max(static_cast<long>(width_) * height_, 1L);
-    if (glTexture_ == 0 && !pixmap_ && source_) {
+    const bool started = glTexture_ != 0 && !reserved_;
+    if (!started && !pixmap_ && source_) {
         // Decoding is a slice of its own.
         pixmap_ = source_();
         if (pixmap_ && work <= pixels) return pixels;
     }
     long done = 0;
-    if (glTexture_ == 0) {
+    if (!started) {
         // So is making the texture: the driver clears every level's memory.
-        Begin_();
+        if (Begin_()) done += pixels;
         if (width_ <= 0 || height_ <= 0) progress_.reset();
-        done += pixels;
     }
     while (progress_ && done < work) done += Band_(work - done);
     return std::max(done, 1L);
 }
 
-void Texture::Begin_() {
+void Texture::Reserve() {
+    if (!gl::Available() || renderTarget_ || width_ <= 0 || height_ <= 0) return;
+    CheckContext_();
+    if (glTexture_ != 0) return;
+    reservedAlpha_ = pixmap_ && pixmap_->Channels() == Pixmap::Alpha;
+    MakeStorage_(reservedAlpha_);
+    reserved_ = true;
+}
+
+void Texture::MakeStorage_(bool alpha) {
+    gl::GenTextures(1, &glTexture_);
+    gl::BindTexture(GL_TEXTURE_2D, glTexture_);
+    SetParameters(flags_, maxMipLevel_, alpha);
+    // Storage for every level first, filled band by band afterwards.
+    for (int level = 0, w = width_, h = height_;; ++level, w = Half(w), h = Half(h)) {
+        gl::TexImage2D(GL_TEXTURE_2D, level, alpha ? GL_R8 : GL_RGBA8, w, h, 0, alpha ? GL_RED : GL_RGBA,
+                       GL_UNSIGNED_BYTE, nullptr);
+        if (!Mipmapped(flags_) || (w == 1 && h == 1) || level == maxMipLevel_) break;
+    }
+}
+
+bool Texture::Begin_() {
     auto progress = std::make_unique<Progress>();
     if (pixmap_ && source_) {
         // Given to the upload, which premultiplies it in place.
@@ -224,20 +246,17 @@ void Texture::Begin_() {
     progress->height = height_;
     const bool alpha = progress->channels == Pixmap::Alpha;
 
-    gl::GenTextures(1, &glTexture_);
-    gl::BindTexture(GL_TEXTURE_2D, glTexture_);
-    SetParameters(flags_, maxMipLevel_, alpha);
-    // Storage for every level first, filled band by band afterwards.
-    for (int level = 0, w = width_, h = height_;; ++level, w = Half(w), h = Half(h)) {
-        gl::TexImage2D(GL_TEXTURE_2D, level, alpha ? GL_R8 : GL_RGBA8, w, h, 0, alpha ? GL_RED : GL_RGBA,
-                       GL_UNSIGNED_BYTE, nullptr);
-        if (!progress->mipmapped || (w == 1 && h == 1) || level == maxMipLevel_) break;
-    }
+    // Storage that Reserve made for the other kind of pixels is made again.
+    if (reserved_ && alpha != reservedAlpha_) ReleaseGl_();
+    reserved_ = false;
+    const bool make = glTexture_ == 0;
+    if (make) MakeStorage_(alpha);
     if (progress->MoreLevels()) {
         progress->next.resize(static_cast<std::size_t>(Half(width_)) * Half(height_) * progress->channels);
     }
     mipmapsDirty_ = false;
     progress_ = std::move(progress);
+    return make;
 }
 
 long Texture::Band_(long work) {
@@ -332,7 +351,8 @@ int Texture::MaxSize() {
 void Texture::Modified() { mipmapsDirty_ = Mipmapped(flags_); }
 
 void Texture::Update() {
-    if (!renderTarget_) ReleaseGl_();
+    // Storage with nothing in it yet takes the new pixels as it is.
+    if (!renderTarget_ && !reserved_) ReleaseGl_();
 }
 
 void Texture::ReleaseGl_() {
@@ -344,6 +364,7 @@ void Texture::ReleaseGl_() {
     glTexture_ = 0;
     mipmapsDirty_ = false;
     progress_.reset();
+    reserved_ = false;
 }
 
 void Texture::Discard() {

@@ -126,7 +126,8 @@ TEST(UploadQueue, SlicedUploadsDrawAsTheWholeUploadAtEveryLevel) {
         int width, height, channels, flags;
         bool source;  // the pixels made by a source (premultiplied in place) rather than kept
         long budget;
-        int maxLevel = -1;  // as an atlas page stops its levels
+        int maxLevel = -1;      // as an atlas page stops its levels
+        bool reserved = false;  // its GL texture made by Reserve before the upload
     } cases[] = {
         {301, 157, Pixmap::Rgba, TextureFlags::FilterMipmap, false, 1},
         {301, 157, Pixmap::Rgba, TextureFlags::FilterMipmap, true, 999},
@@ -139,11 +140,17 @@ TEST(UploadQueue, SlicedUploadsDrawAsTheWholeUploadAtEveryLevel) {
         {301, 157, Pixmap::Alpha, TextureFlags::FilterMipmap, false, 1, 0},
         {1, 97, Pixmap::Rgba, TextureFlags::FilterMipmap, true, 1},
         {97, 1, Pixmap::Alpha, TextureFlags::FilterMipmap, false, 5},
+        {301, 157, Pixmap::Rgba, TextureFlags::FilterMipmap, false, 999, 2, true},
+        {301, 157, Pixmap::Rgba, TextureFlags::Filter, true, 999, -1, true},
+        {157, 301, Pixmap::Alpha, TextureFlags::FilterMipmap, false, 999, -1, true},
+        // Reserved as RGBA before the source made one channel: made again.
+        {301, 157, Pixmap::Alpha, TextureFlags::FilterMipmap, true, 999, -1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", " + std::to_string(c.channels) +
                      " channel(s), flags " + std::to_string(c.flags) + (c.source ? ", from a source" : "") +
-                     ", budget " + std::to_string(c.budget) + ", last level " + std::to_string(c.maxLevel));
+                     ", budget " + std::to_string(c.budget) + ", last level " + std::to_string(c.maxLevel) +
+                     (c.reserved ? ", reserved" : ""));
         const auto pixels = Pattern(c.width, c.height, c.channels);
         // Uploaded whole at its first draw.
         const Image whole(std::make_shared<Pixmap>(*pixels), c.flags);
@@ -153,6 +160,7 @@ TEST(UploadQueue, SlicedUploadsDrawAsTheWholeUploadAtEveryLevel) {
                      : std::make_shared<Image>(std::make_shared<Pixmap>(*pixels), c.flags);
         whole.GetTexture()->MaxMipLevel(c.maxLevel);
         sliced->GetTexture()->MaxMipLevel(c.maxLevel);
+        if (c.reserved) sliced->GetTexture()->Reserve();
         UploadQueue queue;
         queue.Add(sliced);
         // Runs with a deadline: a source's pixels are decoded on the queue's thread.
@@ -245,6 +253,41 @@ TEST(UploadQueue, BudgetSpreadsTheWorkOverRunsInTheOrderTexturesCame) {
     queue.Add(third);
     EXPECT_TRUE(queue.Run(LONG_MAX));
     EXPECT_TRUE(third->GetTexture()->Ready());
+}
+
+// Storage made ahead is there but not ready, waits for its pixels through
+// changes to them, and is filled by the upload without being made again.
+TEST(UploadQueue, ReservedStorageWaitsForThePixelsAndTheUploadFillsIt) {
+    testsupport::App();
+    constexpr int width = 301, height = 157;
+    const auto page = std::make_shared<Image>(Pattern(width, height), TextureFlags::Filter);
+    Texture& texture = *page->GetTexture();
+    texture.Reserve();
+    EXPECT_TRUE(texture.Uploaded());
+    EXPECT_FALSE(texture.Ready());
+    // Pixels changed before anything was sent keep the storage, as an atlas
+    // page does while its frames are placed.
+    texture.Update();
+    EXPECT_TRUE(texture.Uploaded());
+
+    // Making the texture is no work any more: a run's budget goes to rows.
+    UploadQueue queue;
+    queue.Add(page);
+    EXPECT_FALSE(queue.Run(10L * width));
+    EXPECT_FALSE(texture.Ready());
+    // Pixels changed once some were sent start the upload again.
+    texture.Update();
+    EXPECT_FALSE(texture.Uploaded());
+    EXPECT_EQ(RunUntilEmpty(queue, 10L * width, false), (height + 9) / 10 + 1);
+
+    // A texture whose source has not made its pixels still needs them.
+    const auto later = Image::FromSource(
+        width, height, [] { return Pattern(width, height); }, TextureFlags::Filter);
+    later->GetTexture()->Reserve();
+    EXPECT_TRUE(later->GetTexture()->NeedsPixels());
+    later->Discard();
+    EXPECT_FALSE(later->GetTexture()->Uploaded());
+    EXPECT_EQ(Differences(*Drawn(*later, 1), *Drawn(*page, 1)), 0);
 }
 
 TEST(UploadQueue, AddTakesEachTextureOnceAndRemoveTakesItOut) {

@@ -309,6 +309,15 @@ Loader::Loader() {
         {static_cast<float>(camera->VirtualWidth()) * 0.5f, static_cast<float>(camera->VirtualHeight()) * 0.5f});
     // The bosses are drawn in the Game screen's view, of the same window.
     ViewScale_ = OnScreen(*camera, 1);
+
+    // The fleet's pages are laid out from their frames' file headers, and
+    // their GPU memory made, before the first frame: the driver clears the
+    // memory of a page as it makes it, longer than a frame lasts, and
+    // nothing is on the screen yet to stutter. Everything on the pages is
+    // drawn at scale 1 (globals.h): mipmaps only where the window shows the
+    // view smaller than its size.
+    Fleet_ = std::make_unique<SpriteAtlas>(FleetAnimations(), platform::TextureFlags::ForScale(ViewScale_));
+    for (const auto& page : Fleet_->Pages()) page->GetTexture()->Reserve();
 }
 
 Loader::~Loader() = default;
@@ -357,18 +366,6 @@ void Loader::Prepare_() {
         QueueCachedContent();
         ContentLoaded_ = true;
     }
-    // The fleet's frame sizes are read from their files a few animations a
-    // frame, while the steps before the first of them load sounds, so that
-    // the step of the first animation does not lay out the pages as well.
-    MakeFleet_();
-    Fleet_->Prepare(2);
-}
-
-void Loader::MakeFleet_() {
-    // Everything on the pages is drawn at scale 1 (globals.h): mipmaps only
-    // where the window shows the view smaller than its size.
-    if (!Fleet_)
-        Fleet_ = std::make_unique<SpriteAtlas>(FleetAnimations(), platform::TextureFlags::ForScale(ViewScale_));
 }
 
 void Loader::FinishPreparation_() {
@@ -420,11 +417,6 @@ void Loader::OnLoad() {
     if (Step()) DustEmitter = LoadEmitter("particles/dust.txt");
     if (DebugPrints && Step()) PrintTime("LOAD MID1 ");
 
-    // The fleet's atlas and animation n's place in it.
-    auto fleet = [&](std::size_t n) {
-        MakeFleet_();
-        return FleetPlace(n);
-    };
     // The pages are uploaded once the last animation is on them, a slice a
     // frame; the bosses' frames are only measured here.
     const auto bossFlags = [&](const Animation& a) {
@@ -433,13 +425,13 @@ void Loader::OnLoad() {
     auto frames = [&](std::size_t n) {
         const Animation& a = animations[n];
         if (!a.packed) return LazyAnimation(FramesPath(a), a.count, NoTint, bossFlags(a));
-        const std::size_t place = fleet(n);
+        const std::size_t place = FleetPlace(n);
         return Fleet_->Frames(place, NoTint);
     };
     auto ghosts = [&](std::size_t n) {
         const Animation& a = animations[n];
         if (!a.packed) return LazyAnimation(FramesPath(a), a.count, White, bossFlags(a));
-        const std::size_t place = fleet(n);
+        const std::size_t place = FleetPlace(n);
         return Fleet_->Flash(place, *a.frames, White);
     };
     // A single image of the fleet (null, after "Image not found: ", when it cannot be loaded).

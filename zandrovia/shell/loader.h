@@ -63,11 +63,9 @@ private:
     void Prepare_();
     // In the last step's frame: whatever of that work is left.
     void FinishPreparation_();
-    // The fleet's atlas, made at its first use.
-    void MakeFleet_();
 
     // The pages the animations of the ships, enemies and pick-ups are packed
-    // onto, made at the first step that loads one of them.
+    // onto, laid out before the first frame.
     std::unique_ptr<SpriteAtlas> Fleet_;
     platform::ImagePtr Splash_;
     // Window pixels per view unit, for the texture flags of the fleet and the bosses.
