@@ -157,9 +157,8 @@ bool WriteAll(int fd, std::string_view text) {
 }
 #endif
 
-}  // namespace
-
-std::optional<std::string> TryLoadString(std::string_view path, std::error_code* error) {
+// At most limit bytes of the file from its start.
+std::optional<std::string> Read(std::string_view path, std::size_t limit, std::error_code* error) {
     // A folder opens like a file on Linux, but reading it fails: that (and
     // every other read error) is a failed load, not an empty text.
     if (error != nullptr) error->clear();
@@ -177,7 +176,10 @@ std::optional<std::string> TryLoadString(std::string_view path, std::error_code*
     std::string text;
     char buffer[65536];
     std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
+    while (text.size() < limit &&
+           (count = std::fread(buffer, 1, std::min(sizeof buffer, limit - text.size()), file)) > 0) {
+        text.append(buffer, count);
+    }
     const int failure = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(file);
     if (failure != 0) {
@@ -185,6 +187,16 @@ std::optional<std::string> TryLoadString(std::string_view path, std::error_code*
         return std::nullopt;
     }
     return text;
+}
+
+}  // namespace
+
+std::optional<std::string> TryLoadString(std::string_view path, std::error_code* error) {
+    return Read(path, std::string::npos, error);
+}
+
+std::optional<std::string> TryLoadHead(std::string_view path, std::size_t count, std::error_code* error) {
+    return Read(path, count, error);
 }
 
 std::string LoadString(std::string_view path) { return TryLoadString(path).value_or(std::string()); }

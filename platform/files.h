@@ -18,6 +18,9 @@ std::string LoadString(std::string_view path);
 // so that it can be told from one that is there but cannot be opened or read
 // (a folder, a file the user may not read, a file another program locked).
 std::optional<std::string> TryLoadString(std::string_view path, std::error_code* error = nullptr);
+// The first count bytes of the file (all of a shorter one), for what a
+// file says in its head; nullopt and the error as TryLoadString.
+std::optional<std::string> TryLoadHead(std::string_view path, std::size_t count, std::error_code* error = nullptr);
 // Replaces the file by the text, all or nothing: the text goes to a temporary
 // file beside it ("<name>.tmp-<process id>"), which is flushed to the disk and
 // renamed over the file; the folder is flushed after. A replaced file keeps

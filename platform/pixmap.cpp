@@ -50,44 +50,45 @@ void Pixmap::Allocate_() {
 
 namespace {
 
-// The file's bytes when they are a PNG or JPEG whose header names a size
-// we decode (written there), else nothing.
-std::optional<std::string> PictureFile(std::string_view path, int& width, int& height) {
+// Whether the bytes (a whole file, or its head) are a PNG or JPEG whose
+// header names a size we decode (written to width and height).
+bool Measure(const std::string& bytes, int& width, int& height) {
     // PNG and JPEG only, known by their signatures (the reader is built for
     // those two alone).
-    std::optional<std::string> bytes = TryLoadString(path);
-    if (!bytes) return std::nullopt;
-    const bool png = bytes->starts_with(std::string_view("\x89PNG\r\n\x1a\n", 8));
-    const bool jpeg = bytes->starts_with("\xFF\xD8\xFF");
-    if (!png && !jpeg) return std::nullopt;
-    if (jpeg && !JpegHuffmanTablesSound(*bytes)) return std::nullopt;
-    if (bytes->size() > std::size_t(std::numeric_limits<int>::max())) return std::nullopt;
+    const bool png = bytes.starts_with(std::string_view("\x89PNG\r\n\x1a\n", 8));
+    const bool jpeg = bytes.starts_with("\xFF\xD8\xFF");
+    if (!png && !jpeg) return false;
+    if (jpeg && !JpegHuffmanTablesSound(bytes)) return false;
+    if (bytes.size() > std::size_t(std::numeric_limits<int>::max())) return false;
     // The size comes from the header first. No GL texture is larger than
     // 16384 pixels a side, and no picture of the game comes near 4096 x 4096.
     constexpr int kLargestSide = 16384;
     constexpr long kMostPixels = 4096L * 4096L;
     const DecodeBudget headerBudget(std::size_t{1} << 20);
     int channels = 0;
-    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()), static_cast<int>(bytes->size()), &width,
-                               &height, &channels) ||
-        width > kLargestSide || height > kLargestSide || long(width) * height > kMostPixels) {
-        return std::nullopt;
-    }
-    return bytes;
+    return stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &width,
+                                 &height, &channels) &&
+           width <= kLargestSide && height <= kLargestSide && long(width) * height <= kMostPixels;
 }
 
 }  // namespace
 
 Vec2i Pixmap::Size(std::string_view path) {
+    // The head of the file is enough: a PNG names its size in its first
+    // chunk, a JPEG in a frame segment after its tables and metadata, which
+    // only a large embedded thumbnail pushes further.
+    constexpr std::size_t kHead = std::size_t{64} << 10;
     int width = 0, height = 0;
-    if (!PictureFile(path, width, height)) return {0, 0};
+    std::optional<std::string> bytes = TryLoadHead(path, kHead);
+    if (bytes && bytes->size() == kHead && !Measure(*bytes, width, height)) bytes = TryLoadString(path);
+    if (!bytes || !Measure(*bytes, width, height)) return {0, 0};
     return {width, height};
 }
 
 std::shared_ptr<Pixmap> Pixmap::Load(std::string_view path) {
     int width = 0, height = 0, channels = 0;
-    const std::optional<std::string> bytes = PictureFile(path, width, height);
-    if (!bytes) return nullptr;
+    const std::optional<std::string> bytes = TryLoadString(path);
+    if (!bytes || !Measure(*bytes, width, height)) return nullptr;
     // No buffer of a decode needs more than twice the picture's rows at 16
     // bits a channel (8 bytes a pixel and a filter byte a row): the decoder
     // sizes its output for those rows and doubles it when the data holds

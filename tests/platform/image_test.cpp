@@ -5,6 +5,8 @@
 #include <fstream>
 #include <utility>
 
+#include <stb/stb_image_write.h>
+
 #include "platform/files.h"
 #include "platform/font.h"
 #include "platform/image.h"
@@ -107,6 +109,41 @@ TEST(Pixmap, SixteenBitInterlacedAndPalettedPngsDecode) {
                 alpha << 24 | std::uint32_t(column * 5 % 256) << 16 | std::uint32_t(y * 7 % 256) << 8 | 200;
             EXPECT_EQ(pixmap->GetPixelARGB(x, y), expected) << x << ", " << y;
         }
+    }
+}
+
+// A picture is measured from the head of its file. A JPEG whose metadata
+// puts its frame header past that head is read on; the sizes agree with
+// what a decode finds, and what a load refuses measures nothing.
+TEST(Pixmap, SizeIsReadFromTheHeaderAsTheDecodeFindsIt) {
+    const std::string dir = testsupport::TempDir();
+    ASSERT_TRUE(Pixmap(300, 200).Save(dir + "picture.png"));
+    std::string jpeg;
+    const auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    Pixmap small(37, 23);
+    small.Clear({0.2f, 0.6f, 0.9f, 1});
+    ASSERT_TRUE(stbi_write_jpg_to_func(append, &jpeg, 37, 23, 4, small.Data(), 90));
+    // Two application segments of 64 KiB of metadata each after the start marker.
+    const std::string metadata = std::string("\xFF\xEF\xFF\xFF", 4) + std::string(0xFFFD, '\0');
+    WriteFile(dir + "metadata.jpg", jpeg.substr(0, 2) + metadata + metadata + jpeg.substr(2));
+    WriteFile(dir + "text.png", "this is not an image");
+    WriteFile(dir + "truncated.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    const struct {
+        const char* file;
+        platform::Vec2i size;
+    } cases[] = {
+        {"picture.png", {300, 200}}, {"metadata.jpg", {37, 23}}, {"text.png", {0, 0}},
+        {"truncated.png", {0, 0}},   {"missing.png", {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(Pixmap::Size(dir + c.file), c.size);
+        const auto decoded = Pixmap::Load(dir + c.file);
+        platform::Vec2i decodedSize{0, 0};
+        if (decoded) decodedSize = {decoded->Width(), decoded->Height()};
+        EXPECT_EQ(decodedSize, c.size);
     }
 }
 

@@ -135,11 +135,14 @@ kestrum::scenegraph::ImageArray LazyAnimation(const std::string& path, int count
             platform::LogImageNotFound(framePath);
             continue;
         }
-        platform::ImagePtr frame =
-            tinted ? platform::Image::FromSource(
-                         size.x, size.y,
-                         [framePath, tint] { return Silhouette(platform::Pixmap::Load(framePath), tint); }, flags)
-                   : platform::Image::LoadLater(framePath, nullptr, flags);
+        // Measured once here; the source decodes the file when the frame is needed.
+        platform::ImagePtr frame = platform::Image::FromSource(
+            size.x, size.y,
+            [framePath, tint, tinted] {
+                platform::PixmapPtr pixels = platform::Pixmap::Load(framePath);
+                return tinted ? Silhouette(std::move(pixels), tint) : pixels;
+            },
+            flags);
         frame->Handle({0.5f, 0.5f});
         (*frames)[static_cast<std::size_t>(i)] = std::move(frame);
     }
