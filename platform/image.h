@@ -146,8 +146,8 @@ public:
     const Source& GetSource() const { return source_; }
     // Whether the next step of its upload is to have the source make the pixels.
     bool NeedsPixels() const { return !renderTarget_ && !pixmap_ && source_ && (!Uploaded() || reserved_); }
-    // Pixels that the source made elsewhere; ignored unless NeedsPixels
-    // holds and they have the texture's size.
+    // Pixels that the source made elsewhere, taken while NeedsPixels holds;
+    // none, or pixels of another size, make it transparent.
     void Provide(std::shared_ptr<Pixmap> pixels);
 
     // GL objects, made on first use with a current GL context; the rest of

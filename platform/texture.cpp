@@ -142,8 +142,14 @@ std::shared_ptr<Pixmap> Texture::Pixels() const {
 }
 
 void Texture::Provide(std::shared_ptr<Pixmap> pixels) {
-    if (NeedsPixels() && pixels && pixels->Width() == width_ && pixels->Height() == height_)
-        pixmap_ = std::move(pixels);
+    if (!NeedsPixels()) return;
+    // Pixels it cannot take (the source failed, or its file changed size
+    // since it was measured) show nothing, as an upload without them does:
+    // asking the source again would only fail again.
+    if (!pixels || pixels->Width() != width_ || pixels->Height() != height_) {
+        pixels = std::make_shared<Pixmap>(width_, height_);
+    }
+    pixmap_ = std::move(pixels);
 }
 
 void Texture::CheckContext_() {

@@ -31,16 +31,7 @@ UploadQueue::~UploadQueue() {
 void UploadQueue::Decode_(bool wait) {
     if (decoded_.valid() && (wait || decoded_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
         std::shared_ptr<Pixmap> pixels = decoded_.get();
-        if (decoding_) {
-            decoding_->Provide(std::move(pixels));
-            // Pixels it could not take (the source failed, or its file
-            // changed size since it was measured) would have it decoded
-            // again and again, ahead of every picture after it: it shows
-            // nothing instead, as an upload without them makes it.
-            if (decoding_->NeedsPixels()) {
-                decoding_->Provide(std::make_shared<Pixmap>(decoding_->Width(), decoding_->Height()));
-            }
-        }
+        if (decoding_) decoding_->Provide(std::move(pixels));
         decoding_.reset();
     }
     if (decoded_.valid() || wait) return;
