@@ -121,8 +121,7 @@ void TimedFrame(gamedriver::GameDriver& game, Frames& frames) {
     frames.update.push_back(updated - start);
     const auto presenting = std::chrono::steady_clock::now();
     benchsupport::PresentFrame();
-    frames.present.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - presenting).count());
+    frames.present.push_back(benchsupport::Ms(std::chrono::steady_clock::now() - presenting));
     frames.drawCalls.push_back(canvas.DrawCalls());
 }
 

@@ -52,24 +52,21 @@ platform::Vec2i PngSize(const std::string& diskPath) {
 SpriteAtlas::SpriteAtlas(std::vector<Animation> animations, int flags)
     : animations_(std::move(animations)), flags_(flags), flashTints_(animations_.size()) {}
 
-bool SpriteAtlas::Prepare(std::size_t count) {
-    if (builder_) return true;
-    for (; count > 0 && firstSlots_.size() < animations_.size(); --count) {
-        const std::size_t index = firstSlots_.size();
-        const std::size_t first = sizes_.size();
+void SpriteAtlas::Prepare() {
+    if (builder_) return;
+    std::vector<platform::Vec2i> sizes;
+    for (std::size_t index = 0; index < animations_.size(); ++index) {
+        const std::size_t first = sizes.size();
         firstSlots_.push_back(first);
         for (int i = 0; i < animations_[index].Count; ++i) {
-            sizes_.push_back(PngSize(platform::RealPath(FramePath_(index, i))));
+            sizes.push_back(PngSize(platform::RealPath(FramePath_(index, i))));
         }
         // The flash frames have the sizes of the frames they are copied from.
         if (animations_[index].Flash) {
-            for (std::size_t i = first, end = sizes_.size(); i < end; ++i) sizes_.push_back(sizes_[i]);
+            for (std::size_t i = first, end = sizes.size(); i < end; ++i) sizes.push_back(sizes[i]);
         }
     }
-    if (firstSlots_.size() < animations_.size()) return false;
-    builder_ = std::make_unique<kestrum::framework::AtlasBuilder>(sizes_, flags_);
-    sizes_ = {};
-    return true;
+    builder_ = std::make_unique<kestrum::framework::AtlasBuilder>(sizes, flags_);
 }
 
 const std::vector<kestrum::framework::AtlasBuilder::ImagePtr>& SpriteAtlas::Pages() {

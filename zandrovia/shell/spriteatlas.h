@@ -13,8 +13,7 @@
 // The loader decodes each animation, and later its flash set, in a step of
 // its own, while a page must have its final size before the first frame is
 // cut from it. So the atlas first reads the size of every frame from its
-// file's header (Prepare, a few animations at a time if the caller likes)
-// and then lays the pages out, keeping a slot for every frame and, for an
+// file's header (Prepare) and then lays the pages out, keeping a slot for every frame and, for an
 // animation with a flash set, one for each flash frame; Frames and Flash
 // then fill the slots of one animation.
 //
@@ -56,10 +55,9 @@ public:
     // Reads nothing yet. flags are the pages' texture flags.
     explicit SpriteAtlas(std::vector<Animation> animations, int flags = platform::TextureFlags::FilterMipmap);
 
-    // Reads the frame sizes of up to count more animations from their files'
-    // headers and, once every size is known, lays the pages out; true when
-    // they are laid out. Frames, Flash and Pages prepare whatever is left.
-    bool Prepare(std::size_t count = static_cast<std::size_t>(-1));
+    // Reads the frame sizes of every animation from their files' headers
+    // and lays the pages out, once. Frames, Flash and Pages prepare first.
+    void Prepare();
 
     // The frames of animation index, decoded from their files; with a tint
     // other than (0, 0, 0, 0) silhouettes of the tint (every pixel whose
@@ -94,8 +92,6 @@ private:
     // The tint of each animation's flash set once it is loaded.
     std::vector<std::optional<platform::Color>> flashTints_;
     std::vector<std::size_t> firstSlots_;
-    // The sizes of the slots read so far, of the first firstSlots_.size() animations.
-    std::vector<platform::Vec2i> sizes_;
     std::unique_ptr<kestrum::framework::AtlasBuilder> builder_;
 };
 
