@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/thread.h"
+
 namespace platform {
 
 void UploadQueue::Add(const std::shared_ptr<Texture>& texture) {
@@ -28,25 +30,31 @@ UploadQueue::~UploadQueue() {
     if (decoded_.valid()) decoded_.wait();
 }
 
-void UploadQueue::Decode_(bool wait) {
+bool UploadQueue::Decode_(bool wait) {
     if (decoded_.valid() && (wait || decoded_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
         std::shared_ptr<Pixmap> pixels = decoded_.get();
         if (decoding_) decoding_->Provide(std::move(pixels));
         decoding_.reset();
     }
-    if (decoded_.valid() || wait) return;
+    if (decoded_.valid() || wait) return false;
     for (const std::shared_ptr<Texture>& texture : textures_) {
         if (!texture->NeedsPixels()) continue;
-        decoding_ = texture;
-        decoded_ = std::async(std::launch::async, texture->GetSource());
-        return;
+        decoded_ = StartThread(texture->GetSource());
+        if (decoded_.valid()) {
+            decoding_ = texture;
+        } else {
+            // No thread to be had: the picture is decoded here, one a run.
+            texture->Provide(texture->GetSource()());
+        }
+        return !decoded_.valid();
     }
+    return false;
 }
 
 bool UploadQueue::Run(long budget, Clock::time_point until) {
     const bool timed = until != Clock::time_point::max();
     // Without a time limit the caller wants the work done now.
-    Decode_(!timed);
+    const bool decodedHere = Decode_(!timed);
     for (auto it = textures_.begin(); it != textures_.end() && budget > 0;) {
         const std::shared_ptr<Texture>& texture = *it;
         if (texture->Ready()) {
@@ -63,7 +71,7 @@ bool UploadQueue::Run(long budget, Clock::time_point until) {
         if (done == 0) break;  // no GL context
         budget -= done;
     }
-    if (timed) Decode_(false);
+    if (timed && !decodedHere) Decode_(false);
     std::erase_if(textures_, [](const std::shared_ptr<Texture>& texture) { return texture->Ready(); });
     return textures_.empty();
 }

@@ -8,8 +8,9 @@
 // Texture::Upload, and held to a time limit), the textures in the order
 // they were added, and a texture is dropped from the queue once it is
 // ready. The pictures' decoding, the largest single piece of that work,
-// runs on a thread of the queue's own. A texture that is
-// drawn before its turn is simply uploaded whole then.
+// runs on a thread of the queue's own; where the system refuses one, a
+// timed run decodes one picture itself. A texture that is drawn before its
+// turn is simply uploaded whole then.
 //
 // Depends on image.h.
 #pragma once
@@ -40,7 +41,8 @@ public:
     // Does about budget pixels of uploading, in slices of at most Slice
     // pixels, and starts no slice once until has passed; true when nothing
     // is left. With a time limit, pictures are decoded on a thread of the
-    // queue's own, one at a time, while the others are uploaded; without
+    // queue's own, one at a time, while the others are uploaded (or, with
+    // no thread to be had, one a run on the caller's thread); without
     // one, everything in budget is done at once. A picture whose decode
     // fails shows nothing, as it does uploaded at its draw. Without a GL
     // context nothing can be uploaded and the queue stays.
@@ -53,7 +55,8 @@ public:
 private:
     // Takes the pixels of a finished decode (waiting for it, if asked) to
     // their texture; unless waiting, starts the next decode the queue needs.
-    void Decode_(bool wait);
+    // True when that decode ran here, for want of a thread.
+    bool Decode_(bool wait);
 
     std::deque<std::shared_ptr<Texture>> textures_;
     // The texture whose pixels are being decoded, and the decode.

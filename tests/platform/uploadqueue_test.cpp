@@ -21,6 +21,7 @@
 #include "platform/canvas.h"
 #include "platform/gl.h"
 #include "platform/image.h"
+#include "platform/thread.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -390,6 +391,41 @@ TEST(UploadQueue, TimedRunsDecodeOnTheQueuesThreadAndOthersGoOnMeanwhile) {
     EXPECT_EQ(source.calls, 1);
     EXPECT_NE(source.thread, std::this_thread::get_id());
     EXPECT_EQ(Differences(*Drawn(*decoded, 1), *Drawn(Image(std::make_shared<Pixmap>(*pixels)), 1)), 0);
+}
+
+// Where the system refuses a thread, a timed run decodes one picture
+// itself, and the next run uploads it: the frames wait for one decode each,
+// and every picture still draws as it should.
+TEST(UploadQueue, WithNoThreadToBeHadTimedRunsDecodeOnePictureEach) {
+    testsupport::App();
+    platform::RefuseThreads(true);
+    const auto pixels = Pattern(64, 48);
+    std::vector<std::thread::id> threads;
+    std::vector<std::shared_ptr<Image>> images;
+    for (int i = 0; i < 3; ++i) {
+        images.push_back(Image::FromSource(
+            64, 48,
+            [&threads, pixels] {
+                threads.push_back(std::this_thread::get_id());
+                return std::make_shared<Pixmap>(*pixels);
+            },
+            TextureFlags::FilterMipmap));
+    }
+    UploadQueue queue;
+    for (const auto& image : images) queue.Add(image);
+    EXPECT_FALSE(queue.Run(LONG_MAX, Later()));
+    EXPECT_EQ(threads.size(), 1u) << "one decode a run";
+    EXPECT_FALSE(queue.Run(LONG_MAX, Later()));
+    EXPECT_EQ(threads.size(), 2u);
+    EXPECT_TRUE(images[0]->GetTexture()->Ready());
+    RunUntilEmpty(queue, LONG_MAX, true);
+    platform::RefuseThreads(false);
+    EXPECT_EQ(threads, std::vector<std::thread::id>(3, std::this_thread::get_id()));
+    const auto expected = Drawn(Image(std::make_shared<Pixmap>(*pixels)), 1);
+    for (const auto& image : images) {
+        EXPECT_TRUE(image->GetTexture()->Ready());
+        EXPECT_EQ(Differences(*Drawn(*image, 1), *expected), 0);
+    }
 }
 
 TEST(UploadQueue, RemovedWhileItsDecodeIsUnderWayTheTextureGetsNothing) {
