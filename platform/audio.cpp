@@ -13,10 +13,12 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/thread.h"
 #include "platform/vorbisstream.h"
 #include "platform/wav.h"
 
@@ -361,25 +363,60 @@ std::pair<void*, void*> OpenDefault() {
     return {device, context};
 }
 
+void CloseDevice(void* device, void* context) {
+    if (context != nullptr) alcDestroyContext(static_cast<ALCcontext*>(context));
+    if (device != nullptr) alcCloseDevice(static_cast<ALCdevice*>(device));
+}
+
 }  // namespace
+
+struct AudioDevice::Opening_ {
+    std::mutex mutex;
+    // Set by the thread when the opening has returned.
+    bool done = false;
+    // Set by Close: nobody takes the device any more.
+    bool abandoned = false;
+    void* device = nullptr;
+    void* context = nullptr;
+};
 
 bool AudioDevice::Open() {
     if (device_ != nullptr) return true;
-    const auto [device, context] = opening_.valid() ? opening_.get() : OpenDefault();
-    if (!Opened(device, context)) {
-        Log("No audio device: sound is off");
-        return false;
-    }
-    return true;
+    if (opening_) return false;
+    const auto [device, context] = opener_ ? opener_() : OpenDefault();
+    return Finish_(device, context);
+}
+
+bool AudioDevice::Finish_(void* device, void* context) {
+    missing_ = !Opened(device, context);
+    if (!missing_) return true;
+    Log("No audio device: sound is off");
+    return false;
 }
 
 void AudioDevice::OpenLater() {
-    if (device_ != nullptr || opening_.valid()) return;
-    opening_ = std::async(std::launch::async, OpenDefault);
+    if (device_ != nullptr || opening_) return;
+    auto opening = std::make_shared<Opening_>();
+    const bool started = StartDetachedThread([opening, opener = opener_] {
+        const auto [device, context] = opener ? opener() : OpenDefault();
+        const std::lock_guard<std::mutex> lock(opening->mutex);
+        if (opening->abandoned) {
+            CloseDevice(device, context);
+            return;
+        }
+        opening->device = device;
+        opening->context = context;
+        opening->done = true;
+    });
+    if (started) {
+        opening_ = std::move(opening);
+    } else {
+        Open();
+    }
 }
 
 bool AudioDevice::OpenLoopback(int sampleRate) {
-    if (device_ != nullptr || opening_.valid()) return false;
+    if (device_ != nullptr || opening_) return false;
     const auto open =
         reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     if (open == nullptr) return false;
@@ -394,8 +431,7 @@ bool AudioDevice::OpenLoopback(int sampleRate) {
 
 bool AudioDevice::Opened(void* device, void* context) {
     if (context == nullptr || alcMakeContextCurrent(static_cast<ALCcontext*>(context)) == ALC_FALSE) {
-        if (context != nullptr) alcDestroyContext(static_cast<ALCcontext*>(context));
-        if (device != nullptr) alcCloseDevice(static_cast<ALCdevice*>(device));
+        CloseDevice(device, context);
         return false;
     }
     device_ = device;
@@ -418,7 +454,16 @@ void AudioDevice::RenderLoopback(float* out, int frames) {
 }
 
 void AudioDevice::Update() {
-    if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Open();
+    if (opening_) {
+        std::unique_lock<std::mutex> lock(opening_->mutex);
+        if (opening_->done) {
+            void* device = opening_->device;
+            void* context = opening_->context;
+            lock.unlock();
+            opening_.reset();
+            Finish_(device, context);
+        }
+    }
     // Refilling never starts or stops a channel of this list, so it can be walked as it is.
     for (Channel* channel : StreamingChannels()) channel->Refill();
 }
@@ -429,8 +474,21 @@ bool AudioDevice::Streaming() const {
 }
 
 void AudioDevice::Close() {
-    // A device still being opened is finished first, so that it is closed too.
-    if (opening_.valid()) Open();
+    if (opening_) {
+        // An opening that has returned is closed here; one still under way
+        // (a sound server that does not answer) is left to close its device
+        // itself: a quit never waits for it.
+        std::unique_lock<std::mutex> lock(opening_->mutex);
+        if (opening_->done) {
+            void* device = opening_->device;
+            void* context = opening_->context;
+            lock.unlock();
+            CloseDevice(device, context);
+        } else {
+            opening_->abandoned = true;
+        }
+        opening_.reset();
+    }
     if (device_ == nullptr) return;
     for (const auto& channel : LiveChannels()) channel->Stop();
     LiveChannels().clear();

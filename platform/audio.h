@@ -7,7 +7,7 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -126,19 +126,31 @@ private:
 // The audio device of the process, opened by the application object.
 class AudioDevice {
 public:
-    // Opens the default device; prints one line and stays silent when it
-    // cannot. An opening begun by OpenLater is waited for and finished.
+    // What opens a device and a context on it (either may come back null).
+    using Opener = std::function<std::pair<void*, void*>()>;
+
+    // Opens the default device now, on the calling thread; prints one line
+    // and stays silent when it cannot. While an opening begun by OpenLater
+    // is under way it waits for nothing: false, and Update finishes that
+    // opening.
     bool Open();
     // Begins opening the default device on a thread of its own: reaching
-    // the system's sound server can take longer than a frame lasts, and the
-    // loop that asks goes on drawing meanwhile. Update finishes the opening
-    // once the device is there; until then nothing sounds.
+    // the system's sound server can take longer than a frame lasts (or
+    // forever, with a server that never answers), and the loop that asks
+    // goes on drawing meanwhile. Update finishes the opening once the
+    // device is there; until then nothing sounds. Where the system refuses
+    // a thread, the device is opened at once on the calling thread.
     void OpenLater();
     // Stops every channel and closes the device; sounds and channels that
-    // outlive it keep working silently.
+    // outlive it keep working silently. Never waits: an opening still under
+    // way is left behind, and closes whatever it opens.
     void Close();
     ~AudioDevice();
     bool Available() const { return device_ != nullptr; }
+    // Whether an opening begun by OpenLater is still under way.
+    bool Opening() const { return opening_ != nullptr; }
+    // Whether the last opening found no device (sound is off).
+    bool Missing() const { return missing_; }
     static AudioDevice& Instance();
 
     // The gain of the whole mix, 0 to 1 (clamped): every channel sounds at
@@ -155,6 +167,9 @@ public:
     // no longer than a stream lasts).
     bool Streaming() const;
 
+    // For tests: what Open and OpenLater call in place of opening the
+    // default device (the default again when empty).
+    void SetOpener(Opener opener) { opener_ = std::move(opener); }
     // For tests: a device that mixes only when asked, into stereo float
     // samples at the given rate, so what was played can be compared sample by
     // sample (16-bit output would be dithered).
@@ -163,12 +178,19 @@ public:
     void RenderLoopback(float* out, int frames);
 
 private:
+    // An opening under way, shared with its thread.
+    struct Opening_;
+
+    // Makes the opened device current, or (for none) says once that sound
+    // is off; whether there is a device.
+    bool Finish_(void* device, void* context);
     bool Opened(void* device, void* context);
 
     void* device_ = nullptr;
     void* context_ = nullptr;
-    // The device and context being made by OpenLater's thread.
-    std::future<std::pair<void*, void*>> opening_;
+    std::shared_ptr<Opening_> opening_;
+    Opener opener_;
+    bool missing_ = false;
     bool loopback_ = false;
     float masterVolume_ = 1;
 };

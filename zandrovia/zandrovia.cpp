@@ -103,11 +103,15 @@ void Game::RunOnce() {
     }
 
     InitGui_();
+    StartMusic_();
+}
 
-    if (Music && MusicOn()) {
-        if (MusicChannel) MusicChannel->Stop();
-        MusicChannel = Music->Play(true);
-    }
+void Game::StartMusic_() {
+    if (MusicChannel) MusicChannel->Stop();
+    MusicBeforeDevice_ = false;
+    if (!Music || !MusicOn()) return;
+    MusicChannel = Music->Play(true);
+    MusicBeforeDevice_ = !platform::AudioDevice::Instance().Available();
 }
 
 // --- Game: the frame ----------------------------------------------------------
@@ -131,10 +135,10 @@ void Game::OnUpdate() {
     // The music switch restarts the music from its beginning, or stops it.
     // Its one-frame flag counts only right after its menu ran: a menu closed
     // in the frame of the click keeps the flag until it runs again.
-    if (liveRoot && MusicToggle && MusicToggle->Released && MusicToggle->Layer() == liveRoot) {
-        if (MusicChannel) MusicChannel->Stop();
-        if (Music && MusicOn()) MusicChannel = Music->Play(true);
-    }
+    if (liveRoot && MusicToggle && MusicToggle->Released && MusicToggle->Layer() == liveRoot) StartMusic_();
+    // The sound device opens beside the loader and play, and may come only
+    // after the music began (a slow sound server).
+    if (MusicBeforeDevice_ && !Minimised_ && platform::AudioDevice::Instance().Available()) StartMusic_();
     if (MousePointerRoot) MousePointerRoot->Update();
 
     if (gameState == STATE_PLAY && AttackersLeft == 0) {

@@ -66,6 +66,13 @@ private:
     void CheatKeys_();
     // The drag steering of the current ship.
     void Swipe_();
+    // Starts the music from its beginning when it is on, after stopping
+    // what played.
+    void StartMusic_();
+
+    // The music was started before the sound device was there (a slow
+    // sound server): it starts again once the device opens.
+    bool MusicBeforeDevice_ = false;
 
     // A minimise is being held (a second one changes nothing).
     bool Minimised_ = false;

@@ -5,19 +5,24 @@
 // came too late skips itself.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
 #include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/files.h"
+#include "platform/thread.h"
 #include "platform/wav.h"
 #include "support/testsupport.h"
 
@@ -225,9 +230,9 @@ TEST(AudioOutput, WavAndOggReachTheWaveDriver) {
 }
 
 // The application begins opening the device on a thread of its own; the
-// loop's Update finishes it, Open waits for it, and Close closes a device
-// still being opened as well.
-TEST(AudioDevice, AnOpeningBegunLaterIsFinishedByUpdateOpenOrClose) {
+// loop's Update finishes it, and Close closes a device still being opened
+// as well.
+TEST(AudioDevice, AnOpeningBegunLaterIsFinishedByUpdateOrClosedByClose) {
     if (!UseAudioDriver("null")) GTEST_SKIP() << "needs a process of its own";
     AudioDevice& audio = AudioDevice::Instance();
 
@@ -237,6 +242,8 @@ TEST(AudioDevice, AnOpeningBegunLaterIsFinishedByUpdateOpenOrClose) {
         audio.Update();
         return audio.Available();
     }));
+    EXPECT_FALSE(audio.Opening());
+    EXPECT_FALSE(audio.Missing());
     const auto sound = std::make_shared<Sound>(Sine(22050, 22050), 1, 22050);
     EXPECT_TRUE(sound->Play()->Playing());
     audio.Close();
@@ -245,14 +252,75 @@ TEST(AudioDevice, AnOpeningBegunLaterIsFinishedByUpdateOpenOrClose) {
     audio.OpenLater();
     audio.Close();
     EXPECT_FALSE(audio.Available());
+    EXPECT_FALSE(audio.Opening());
     audio.Update();
     EXPECT_FALSE(audio.Available()) << "a closed opening came back";
 
-    audio.OpenLater();
     EXPECT_TRUE(audio.Open());
     const auto later = std::make_shared<Sound>(Sine(22050, 22050), 1, 22050);
     EXPECT_TRUE(later->Play()->Playing());
     audio.Close();
+}
+
+// A sound server that takes the connection and never answers holds an
+// opening up for as long as it likes: neither closing the device (as a quit
+// does) nor the loop's Update nor Open waits for it, and an opening that
+// returns after it was left behind changes nothing.
+TEST(AudioDevice, AStalledOpeningHoldsUpNothing) {
+    if (!UseAudioDriver("null")) GTEST_SKIP() << "needs a process of its own";
+    AudioDevice& audio = AudioDevice::Instance();
+    auto gate = std::make_shared<std::promise<void>>();
+    auto returned = std::make_shared<std::atomic<bool>>(false);
+    // Held until released, or for a minute: long enough that a wait for it shows.
+    audio.SetOpener([released = gate->get_future().share(), returned] {
+        released.wait_for(std::chrono::minutes(1));
+        *returned = true;
+        return std::pair<void*, void*>{nullptr, nullptr};
+    });
+    testing::internal::CaptureStdout();
+    audio.OpenLater();
+    EXPECT_TRUE(audio.Opening());
+    audio.Update();
+    EXPECT_FALSE(audio.Open());
+    EXPECT_FALSE(audio.Available());
+    audio.Close();
+    EXPECT_FALSE(*returned) << "closing waited for the opening";
+    EXPECT_FALSE(audio.Opening());
+
+    gate->set_value();
+    EXPECT_TRUE(WaitFor([&] { return returned->load(); }));
+    audio.Update();
+    EXPECT_FALSE(audio.Missing()) << "a left opening was reported";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    // The next opening is the device's own again.
+    audio.SetOpener({});
+    EXPECT_TRUE(audio.Open());
+    audio.Close();
+}
+
+// Where the system refuses a thread the device opens at once, on the
+// calling thread; an opening that finds no device says so once.
+TEST(AudioDevice, WithNoThreadToBeHadTheDeviceOpensAtOnce) {
+    if (!UseAudioDriver("null")) GTEST_SKIP() << "needs a process of its own";
+    AudioDevice& audio = AudioDevice::Instance();
+    platform::RefuseThreads(true);
+    testing::internal::CaptureStdout();
+    audio.OpenLater();
+    EXPECT_TRUE(audio.Available());
+    EXPECT_FALSE(audio.Opening());
+    audio.Close();
+
+    audio.SetOpener([] { return std::pair<void*, void*>{nullptr, nullptr}; });
+    audio.OpenLater();
+    audio.Update();
+    platform::RefuseThreads(false);
+    audio.SetOpener({});
+    EXPECT_TRUE(audio.Missing());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "A thread could not be started (" +
+                  std::make_error_code(std::errc::resource_unavailable_try_again).message() +
+                  "): its work runs on the main thread, more slowly\nNo audio device: sound is off\n");
 }
 
 TEST(AudioChannel, PauseResumeAndStop) {

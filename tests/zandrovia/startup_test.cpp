@@ -7,10 +7,14 @@
 #include <string>
 
 #include "kestrum-framework/config.h"
+#include "kestrum-framework/contentmanager.h"
+#include "kestrum-gui/gui.h"
 #include "platform/app.h"
+#include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/text.h"
+#include "platform/thread.h"
 #include "support/testsupport.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/effects/pooledemitter.h"
@@ -25,6 +29,7 @@
 namespace {
 
 using testsupport::ScopedEnv;
+using namespace std::string_literals;
 
 // A save of the preferences that a kill stopped before its rename left this
 // temporary file (of a process that no longer runs) in the home folder.
@@ -345,6 +350,42 @@ TEST(StartUp, LoaderRunsOneStepPerFrameAndHandsOverToGame) {
     }
     EXPECT_GT(opaque, 0);
     EXPECT_GT(coloured, 0);
+}
+
+// Where the system refuses every thread, start-up still runs one loader
+// step a frame into a Game screen that finds its fonts and pictures ready:
+// the work of the threads is done on the main thread, a slice a frame, and
+// the sound device opens there too.
+TEST(StartUp, WithNoThreadToBeHadTheLoaderStillHandsOverToAReadyGame) {
+    platform::RefuseThreads(true);
+    testing::internal::CaptureStdout();
+    StartOnce();
+    Loader* loader = AppWindow->LoaderScreen();
+    platform::AppInstance& app = testsupport::App();
+    for (int frame = 1; frame <= 64; ++frame) {
+        app.RequestRender();
+        app.Step();
+        if (frame >= 3 && frame < 63) {
+            ASSERT_EQ(loader->Loaded, frame - 2) << "frame " << frame;
+        }
+    }
+    const std::string output = testing::internal::GetCapturedStdout();
+    platform::RefuseThreads(false);
+    EXPECT_EQ(AppWindow->CurrentScreen(), GameScreen.get());
+    EXPECT_TRUE(GameScreen->Started);
+    EXPECT_TRUE(platform::AudioDevice::Instance().Available());
+    // The Game screen's fonts and pictures are in their caches.
+    const std::string content = kestrum::framework::Content->ContentList("font image");
+    for (const std::string& line :
+         {"Font=" + TextFont, "Font=" + TitleFont, "Image=particles/glow480.png"s, "Image=gui/dialog_button.png"s}) {
+        EXPECT_NE(content.find(line), std::string::npos) << line << " in " << content;
+    }
+    const std::string gui = kestrum::gui::GuiContent->ContentList("font");
+    EXPECT_NE(gui.find("Font=" + TitleFont), std::string::npos) << gui;
+    const std::string refused = "A thread could not be started";
+    ASSERT_NE(output.find(refused), std::string::npos) << output;
+    EXPECT_EQ(output.find(refused, output.find(refused) + 1), std::string::npos) << output;
+    EXPECT_EQ(output.find("Image not found"), std::string::npos) << output;
 }
 
 TEST(StartUp, EscapeOnTheLoaderEndsTheProgramWithoutSaving) {

@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/thread.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/effects/pooledemitter.h"
 #include "zandrovia/gamefunctions.h"
@@ -36,7 +37,8 @@
 // HUD, the keyboards, the credits and the dialog) and the pictures of its
 // GUI, its pointer, its trails and its pick-ups. The loader loads them
 // beside its steps, on a thread of their own (rasterising the largest font
-// takes longer than a frame lasts), records them in the caches and uploads
+// takes longer than a frame lasts; with no thread to be had, one a frame),
+// records them in the caches and uploads
 // them, so that the Game screen finds them ready. A font or picture that
 // the Game screen asks for in its first frame must be listed here.
 struct GameContentItem {
@@ -269,15 +271,17 @@ std::vector<GameContentItem> GameContent() {
     return list;
 }
 
-// Loads the list; touches no cache, so it may run on another thread.
-std::vector<GameContentItem> LoadContent(std::vector<GameContentItem> list) {
-    for (GameContentItem& item : list) {
-        if (item.size > 0) {
-            item.font = kestrum::framework::ContentManager::LoadFont(item.path, item.size);
-        } else {
-            item.image = kestrum::framework::ContentManager::LoadImage(item.path);
-        }
+// Loads the item; touches no cache, so it may run on another thread.
+void LoadContentItem(GameContentItem& item) {
+    if (item.size > 0) {
+        item.font = kestrum::framework::ContentManager::LoadFont(item.path, item.size);
+    } else {
+        item.image = kestrum::framework::ContentManager::LoadImage(item.path);
     }
+}
+
+std::vector<GameContentItem> LoadContent(std::vector<GameContentItem> list) {
+    for (GameContentItem& item : list) LoadContentItem(item);
     return list;
 }
 
@@ -323,7 +327,10 @@ Loader::Loader() {
     for (const auto& page : Fleet_->Pages()) page->GetTexture()->Reserve();
 }
 
-Loader::~Loader() = default;
+Loader::~Loader() {
+    // The content's thread reads the files and fonts that go with the loader.
+    if (ContentLoading_.valid()) ContentLoading_.wait();
+}
 
 void Loader::OnUpdate() {
     Scene->Update();
@@ -351,42 +358,49 @@ void Loader::OnRender(platform::Canvas& canvas) {
 }
 
 void Loader::Prepare_() {
-    if (!ContentLoading_.valid() && !ContentLoaded_) {
+    if (!ContentStarted_) {
+        ContentStarted_ = true;
         // The first level's backdrop, and the Game screen's fonts and pictures.
         PrepareBackdrop();
-        ContentLoading_ = std::async(std::launch::async, LoadContent, GameContent());
+        ContentLoading_ =
+            platform::StartThread([list = GameContent()]() mutable { return LoadContent(std::move(list)); });
+        // With no thread to be had they load here instead, one a frame.
+        if (!ContentLoading_.valid()) ContentHere_ = GameContent();
     }
-    if (ContentLoading_.valid() && ContentLoading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        for (const GameContentItem& item : ContentLoading_.get()) {
-            if (item.size > 0) {
-                item.cache->AddFont(item.font, item.path, item.size);
-            } else if (item.image) {
-                item.cache->AddImage(item.image, item.path);
-            }
+    if (ContentLoaded_) return;
+    if (ContentLoading_.valid()) {
+        if (ContentLoading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            AddContent_(ContentLoading_.get());
         }
-        // The placeholder font, which a text without a font of its own draws with.
-        kestrum::framework::NullFont(nullptr);
-        QueueCachedContent();
-        ContentLoaded_ = true;
+    } else {
+        if (ContentNext_ < ContentHere_.size()) LoadContentItem(ContentHere_[ContentNext_++]);
+        if (ContentNext_ == ContentHere_.size()) AddContent_(std::move(ContentHere_));
     }
+}
+
+void Loader::AddContent_(std::vector<GameContentItem> items) {
+    for (const GameContentItem& item : items) {
+        if (item.size > 0) {
+            item.cache->AddFont(item.font, item.path, item.size);
+        } else if (item.image) {
+            item.cache->AddImage(item.image, item.path);
+        }
+    }
+    // The placeholder font, which a text without a font of its own draws with.
+    kestrum::framework::NullFont(nullptr);
+    QueueCachedContent();
+    ContentLoaded_ = true;
 }
 
 void Loader::FinishPreparation_() {
     // The frames of the steps normally leave nothing to do here; on a slow
     // machine the rest is done in this frame, so that the Game screen
     // follows the last step as it always does and finds everything ready.
-    Prepare_();
-    if (ContentLoading_.valid()) {
-        ContentLoading_.wait();
-        Prepare_();
-    }
+    if (ContentLoading_.valid()) ContentLoading_.wait();
+    while (!ContentLoaded_) Prepare_();
     // What the steps loaded through the caches since they were queued (the emitters' pictures).
     QueueCachedContent();
     PendingUploads.Run(LONG_MAX);
-    // The Game screen starts the music in its first frame: the sound device,
-    // which opens on a thread of its own from the second frame on, must be
-    // there by then.
-    platform::AudioDevice::Instance().Open();
 }
 
 void Loader::OnLoad() {

@@ -14,8 +14,10 @@
 // Beside its steps the loader makes ready what the Game screen draws from
 // its first frame: the first level's backdrop, the fonts and pictures the
 // Game screen takes from the content caches (loaded on a thread of their
-// own), and the upload of every texture (preparation.h), a slice a frame in
-// the frames of the steps; the last step's frame finishes whatever is left.
+// own, or one a frame where the system refuses a thread), and the upload
+// of every texture (preparation.h), a slice a frame in the frames of the
+// steps; the last step's frame finishes whatever is left. The sound device
+// opens meanwhile (platform::AppInstance); the loader never waits for it.
 //
 // Depends on kestrum-framework (LoaderScreen, DrawProgressBar),
 // kestrum-scenegraph (the splash scene), the sprite atlas and the game's
@@ -70,8 +72,15 @@ private:
     platform::ImagePtr Splash_;
     // Window pixels per view unit, for the texture flags of the fleet and the bosses.
     float ViewScale_ = 1;
-    // The Game screen's fonts and pictures, loading on their thread.
+    // Records the loaded fonts and pictures in their caches and queues their upload.
+    void AddContent_(std::vector<GameContentItem> items);
+
+    // The Game screen's fonts and pictures, loading on their thread, or
+    // (with no thread to be had) here, the next one at ContentNext_.
+    bool ContentStarted_ = false;
     std::future<std::vector<GameContentItem>> ContentLoading_;
+    std::vector<GameContentItem> ContentHere_;
+    std::size_t ContentNext_ = 0;
     bool ContentLoaded_ = false;
 };
 
