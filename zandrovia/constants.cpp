@@ -14,6 +14,7 @@
 #include "zandrovia/shell/scoreservice.h"
 #include "zandrovia/ui/emailkeyboard.h"
 #include "zandrovia/ui/namekeyboard.h"
+#include "zandrovia/ui/notices.h"
 
 bool CheatKeys = false;
 bool DebugPrints = false;
@@ -76,6 +77,7 @@ std::string LoadPrefsText() {
     if (error != std::errc::no_such_file_or_directory) {
         UnreadablePrefs() = path;
         PrintPrefsFailure("Preferences cannot be read, and are not saved in this run", path, error);
+        PostNotice(NoticePrefsUnreadable);
     }
     return std::string();
 }
@@ -88,6 +90,7 @@ bool SavePrefsText(const std::string& text) {
     if (path != UnsavedPrefs()) {
         UnsavedPrefs() = path;
         PrintPrefsFailure("Preferences cannot be saved", path, error);
+        PostNotice(NoticePrefsUnsaved);
     }
     return false;
 }

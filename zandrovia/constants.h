@@ -112,15 +112,17 @@ void InitConstantsFile();
 std::string PrefsPath();
 // The whole text of the preferences file, read once at start-up; "" when it
 // is missing or unreadable. A file that is there but cannot be read (a
-// folder, a file of another user) is reported in one line, and no save of
-// this run replaces it: its progress is kept for a start that can read it.
+// folder, a file of another user) is reported in one line and a notice in
+// the window, and no save of this run replaces it: its progress is kept for
+// a start that can read it.
 // Temporary files of saves that were killed before their rename are removed.
 std::string LoadPrefsText();
 // Replaces the preferences file by the text (platform::SaveString: all or
 // nothing, keeping the file's permissions, writing through a link). Returns
 // false when the save did not happen; the old file, if any, is then
 // untouched. The first failed save of a run prints one line naming the file
-// and the reason; play goes on with the preferences in memory.
+// and the reason, and posts a notice; play goes on with the preferences in
+// memory.
 bool SavePrefsText(const std::string& text);
 
 // The saved level index: "levelIndex" when it is a whole number naming an

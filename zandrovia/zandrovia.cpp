@@ -52,6 +52,7 @@
 #include "zandrovia/squadron/targeting.h"
 #include "zandrovia/taskscheduler.h"
 #include "zandrovia/ui/dialog.h"
+#include "zandrovia/ui/notices.h"
 #include "zandrovia/ui/togglebox.h"
 
 namespace {
@@ -140,6 +141,7 @@ void Game::OnUpdate() {
     // after the music began (a slow sound server).
     if (MusicBeforeDevice_ && !Minimised_ && platform::AudioDevice::Instance().Available()) StartMusic_();
     if (MousePointerRoot) MousePointerRoot->Update();
+    UpdateNotices();
 
     if (gameState == STATE_PLAY && AttackersLeft == 0) {
         gameState = levelIndex == LevelCount ? STATE_COMPLETED : STATE_LEVEL_UP;

@@ -397,10 +397,25 @@ TEST(Assets, MusicLoopsWithoutAClick) {
 // ---------------------------------------------------------------------------
 // Translation, fonts and glyphs.
 
-const char* const kKeys[] = {
-    "lvl_cleared",     "end_youmadeit", "end_thankyou", "tut_ship",   "tut_switch", "tut_enemiesnum",
-    "tut_enemieshere", "tut_takecare",  "enter_name",   "enter_mail", "howtoplay",  "introduction",
-    "halloffame",      "reset_game",    "yes",          "no"};
+const char* const kKeys[] = {"lvl_cleared",
+                             "end_youmadeit",
+                             "end_thankyou",
+                             "tut_ship",
+                             "tut_switch",
+                             "tut_enemiesnum",
+                             "tut_enemieshere",
+                             "tut_takecare",
+                             "enter_name",
+                             "enter_mail",
+                             "howtoplay",
+                             "introduction",
+                             "halloffame",
+                             "reset_game",
+                             "yes",
+                             "no",
+                             "notice_prefs_unreadable",
+                             "notice_prefs_unsaved",
+                             "notice_no_sound"};
 
 platform::Json Translation() {
     std::string error;
