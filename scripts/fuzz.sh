@@ -48,6 +48,8 @@ max_len() {
 # checks is judged by its check; C++ allocations still report, and any beyond
 # the RSS limit are reported by libFuzzer.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
+# Leaks inside system libraries, which the program cannot free, are not reported.
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ZANDROVIA_ASSETS=$PWD/assets/
 
