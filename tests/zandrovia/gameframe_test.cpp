@@ -4,14 +4,20 @@
 // its release in one frame) on every kind of button.
 #include <gtest/gtest.h>
 
+#include <AL/alc.h>
+
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "kestrum-framework/taskmanager.h"
 #include "kestrum-gui/guilayer.h"
 #include "kestrum-scenegraph/layer.h"
 #include "platform/app.h"
+#include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "zandrovia/constants.h"
@@ -149,6 +155,46 @@ TEST(GameFrame, TheMusicSwitchRestartsOrStopsTheMusic) {
     EXPECT_NE(MusicChannel, stopped);
     EXPECT_TRUE(MusicChannel->Playing());
     SetTasksPaused(false);
+}
+
+// A slow sound server opens the device only after the music was started:
+// the music starts once the device is there, unless it was switched off.
+TEST(GameFrame, MusicStartedBeforeTheSoundDeviceOpensStartsWithIt) {
+    GameDriver game;
+    platform::AudioDevice& audio = platform::AudioDevice::Instance();
+    audio.Close();
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "switched on" : "switched off");
+        auto gate = std::make_shared<std::promise<void>>();
+        audio.SetOpener([released = gate->get_future().share()] {
+            released.wait_for(std::chrono::minutes(1));
+            ALCdevice* device = alcOpenDevice(nullptr);
+            return std::pair<void*, void*>{device, device ? alcCreateContext(device, nullptr) : nullptr};
+        });
+        audio.OpenLater();
+        OpenPauseMenu();
+        game.Frame();
+        game.Click(*MusicToggle);
+        if (on) game.Click(*MusicToggle);
+        ASSERT_EQ(MusicOn(), on);
+        game.Frame(5);
+        ASSERT_TRUE(MusicChannel);
+        EXPECT_FALSE(MusicChannel->Playing());
+
+        gate->set_value();
+        for (int frame = 0; frame < 1800 && !audio.Available(); ++frame) game.Frame();
+        ASSERT_TRUE(audio.Available());
+        game.Frame();
+        EXPECT_EQ(MusicChannel->Playing(), on);
+        game.Frame(5);
+        EXPECT_EQ(MusicChannel->Playing(), on);
+        if (!on) game.Click(*MusicToggle);
+        SetTasksPaused(false);
+        GuiMode = GUI_MODE_PLAY;
+        audio.Close();
+    }
+    audio.SetOpener({});
+    EXPECT_TRUE(audio.Open());
 }
 
 // The switch's release and the Escape that closes the menu in one frame:

@@ -3,11 +3,13 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "kestrum-framework/taskmanager.h"
@@ -16,6 +18,7 @@
 #include "kestrum-scenegraph/layer.h"
 #include "kestrum-scenegraph/scene.h"
 #include "platform/app.h"
+#include "platform/audio.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -93,6 +96,20 @@ void StartOnce() {
     for (int frame = 0; frame < 1000; ++frame) {
         if (AppWindow->CurrentScreen() == GameScreen.get() && GameScreen->Started) break;
         DropSystemEvents();
+        app.RequestRender();
+        app.Step(false);
+    }
+    // The sound device opens beside the loader and is there long before its
+    // end, but a loaded machine may take longer: the runs begin with sound.
+    // (A frame then starts the music that waited for it.)
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool waited = false;
+    while (platform::AudioDevice::Instance().Opening() && std::chrono::steady_clock::now() < giveUp) {
+        waited = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        platform::AudioDevice::Instance().Update();
+    }
+    if (waited) {
         app.RequestRender();
         app.Step(false);
     }
