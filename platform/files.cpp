@@ -7,6 +7,7 @@
 #else
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -107,8 +108,51 @@ ProcessId CurrentProcess() { return ::getpid(); }
 bool ProcessEnded(ProcessId id) { return ::kill(id, 0) != 0 && errno == ESRCH; }
 #endif
 
+// Removes a save's temporary file unless its writer still holds it. Its
+// process id alone cannot tell: copies of the game in other process
+// namespaces (a sandboxed package, a container) share the home folder but
+// not the ids, so a writer there may carry the id of no process here, or of
+// another one. So a writer holds its temporary file for the whole save (on
+// Linux an exclusive flock from its creation until after the rename, on
+// Windows open without sharing), and the file is removed only by one who can
+// take that hold itself. A file that cannot be opened or taken stays.
+#ifdef _WIN32
+void RemoveUnlessHeld(const fs::path& temp) {
+    // Deleted when closed; opened without sharing, so not while anyone else
+    // has it open. A link is removed itself, not its target.
+    const HANDLE file = ::CreateFileW(temp.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+}
+#else
+// Whether the path still names the open file: it was not removed, nor put in
+// another's place, since it was opened.
+bool StillNamed(int fd, const fs::path& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+void RemoveUnlessHeld(const fs::path& temp) {
+    // Without waiting: a writer holds its lock until its save is done. Not
+    // through a link, nor a pipe or device of that name.
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        StillNamed(fd, temp)) {
+        ::unlink(temp.c_str());
+    }
+    ::close(fd);
+}
+#endif
+
 // Removes the temporary files of the target that saves killed before their
-// rename left behind: those of processes that no longer run.
+// rename left behind: those that no writer holds, of processes that no
+// longer run as far as this process sees. (The second alone is not enough
+// across process namespaces; it still spares the temporaries of running
+// saves of older builds in this one, which take no lock.)
 void RemoveStaleTemporariesOf(const fs::path& target) {
     const std::string prefix = TextOf(target.filename()) + TemporarySuffix();
     std::error_code error;
@@ -120,8 +164,7 @@ void RemoveStaleTemporariesOf(const fs::path& target) {
         if (id.find_first_not_of("0123456789") != std::string::npos || id.size() > 9) continue;
         const auto pid = static_cast<ProcessId>(std::stol(id));
         if (pid == CurrentProcess() || !ProcessEnded(pid)) continue;
-        std::error_code ignored;
-        fs::remove(it->path(), ignored);
+        RemoveUnlessHeld(it->path());
     }
 }
 
@@ -143,6 +186,27 @@ bool WriteAll(HANDLE file, std::string_view text) {
     return true;
 }
 #else
+// Creates the temporary file and takes the writer's hold on it (see
+// RemoveUnlessHeld); its descriptor, or -1 with errno set.
+int CreateHeld(const fs::path& temp, mode_t mode) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd < 0) return -1;
+        // The only one to wait for is a clean-up that took the new file
+        // before this lock: it holds it for the few calls that remove it.
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        // A file system without locks: the save goes on unguarded, as the
+        // clean-ups there can take no hold either.
+        if (locked != 0 || StillNamed(fd, temp)) return fd;
+        // A clean-up removed it between its creation and the lock: again.
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 // Writes all of the text; false on the first error other than an interruption.
 bool WriteAll(int fd, std::string_view text) {
     while (!text.empty()) {
@@ -218,8 +282,13 @@ bool SaveString(std::string_view text, std::string_view path, std::error_code* e
     }
     fs::path temp = target;
     temp += Wide(TemporarySuffix() + std::to_string(CurrentProcess()));
+    // No other running save holds a file of this process's id: ids are the
+    // whole system's here.
     ::DeleteFileW(temp.c_str());
     const DWORD marks = replacing ? old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM) : 0;
+    // Opened without sharing, so that no clean-up removes it while it is
+    // written (see RemoveUnlessHeld); from its close to its move, its id
+    // guards it, as the clean-ups spare the files of running processes.
     const HANDLE file =
         ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | marks, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -255,8 +324,11 @@ bool SaveString(std::string_view text, std::string_view path, std::error_code* e
     }
     fs::path temp = target;
     temp += TemporarySuffix() + std::to_string(::getpid());
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, replacing ? 0600 : 0666);
+    // A leftover of this name is removed as the clean-up removes one: a
+    // process of this id in another namespace may be writing it. Its save
+    // then keeps the name and this one fails.
+    RemoveUnlessHeld(temp);
+    const int fd = CreateHeld(temp, replacing ? 0600 : 0666);
     if (fd < 0) return Failed(error, {errno, std::generic_category()});
     // The first error is the reason.
     int failure = WriteAll(fd, text) ? 0 : errno;
@@ -267,12 +339,13 @@ bool SaveString(std::string_view text, std::string_view path, std::error_code* e
         if (failure == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) failure = errno;
     }
     if (failure == 0 && ::fsync(fd) != 0) failure = errno;
-    if (::close(fd) != 0 && failure == 0) failure = errno;
+    // Renamed while still held, so that no clean-up takes it before. The
+    // text reached the disk with the fsync: an error of the close after
+    // that cannot lose it.
     if (failure == 0 && ::rename(temp.c_str(), target.c_str()) != 0) failure = errno;
-    if (failure != 0) {
-        ::unlink(temp.c_str());
-        return Failed(error, {failure, std::generic_category()});
-    }
+    if (failure != 0) ::unlink(temp.c_str());
+    ::close(fd);
+    if (failure != 0) return Failed(error, {failure, std::generic_category()});
     // The rename itself reaches the disk with the folder's entry.
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {

@@ -26,15 +26,23 @@ std::optional<std::string> TryLoadHead(std::string_view path, std::size_t count,
 // renamed over the file; the folder is flushed after. A replaced file keeps
 // its permissions (and its owner where allowed); a symbolic link is written
 // through, so its target gets the text. Temporary files that killed saves of
-// the same file left behind are removed. False when the text could not be
-// written (the error, when asked for, says why); the old file is then
+// the same file left behind are removed, but never one that a save still
+// writes, also not a save of a copy of the game in another process namespace
+// (a sandboxed package, a container), which shares the folder but not the
+// process ids: a save holds its temporary file until the rename (on Linux
+// locked with flock, where the file system has locks; on Windows open
+// without sharing), and only a temporary file that nobody holds is removed.
+// False when the text could not be written (the error, when asked for, says
+// why), as when another save holds a temporary file of the same name (a
+// process of the same id in another namespace); the old file is then
 // untouched and no temporary file is left.
 // On Windows the file is moved over the old one with write-through, and
 // takes its hidden and system marks.
 bool SaveString(std::string_view text, std::string_view path, std::error_code* error = nullptr);
 // Removes the temporary files that saves of the file killed before their
-// rename left behind: those of processes that no longer run (SaveString does
-// so itself; a program may also do it at start, before its first save).
+// rename left behind: those of processes that no longer run, as far as this
+// process sees, and that no save holds (SaveString does so itself; a program
+// may also do it at start, before its first save).
 void RemoveStaleTemporaries(std::string_view path);
 bool DeleteFile(std::string_view path);
 bool RenameFile(std::string_view from, std::string_view to);

@@ -1,5 +1,17 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "platform/winapi.h"
+#else
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -21,6 +33,59 @@ class Files : public testing::Test {
 protected:
     void TearDown() override { SetAssetsDir(""); }
     std::string dir_ = testsupport::TempDir();
+};
+
+// The names in a folder (of ASCII letters), sorted.
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+#ifdef _WIN32
+std::string OwnProcessId() { return std::to_string(::GetCurrentProcessId()); }
+#else
+std::string OwnProcessId() { return std::to_string(::getpid()); }
+#endif
+
+// A new file that this process holds as a save holds its temporary file
+// while it writes: locked (flock) on Linux, open without sharing on Windows.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path) {
+#ifdef _WIN32
+        handle_ = ::CreateFileW(platform::win::Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+#else
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) Release();
+#endif
+    }
+    ~HeldFile() { Release(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+#ifdef _WIN32
+    bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+    void Release() {
+        if (Held()) ::CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+    bool Held() const { return fd_ >= 0; }
+    void Release() {
+        if (Held()) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+#endif
 };
 
 }  // namespace
@@ -204,6 +269,104 @@ TEST_F(Files, FailedSaveLeavesNothingBehind) {
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_)) ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+// A temporary file that its writer still holds stays, whatever its process
+// id says: a copy of the game in another container or sandbox shares the
+// home folder but not the process ids, so its running save may carry the id
+// of no process here. Once the writer lets go, it is a killed save's leftover.
+TEST_F(Files, TemporaryThatAWriterHoldsSurvivesOtherSaves) {
+    const std::string path = dir_ + "prefs.txt";
+    const std::string temp = path + ".tmp-999999999";
+    ASSERT_TRUE(SaveString("old", path));
+    {
+        HeldFile writer(temp);
+        ASSERT_TRUE(writer.Held());
+        std::error_code error;
+        EXPECT_TRUE(SaveString("new", path, &error)) << error.message();
+        RemoveStaleTemporaries(path);
+        EXPECT_EQ(GetFileType(temp), FileType::File);
+        EXPECT_EQ(LoadString(path), "new");
+    }
+    ASSERT_TRUE(SaveString("newer", path));
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"prefs.txt"});
+}
+
+#ifndef _WIN32
+// Real writers in two process namespaces: a copy of the game in a namespace
+// of its own (where its first process is process 1) saves the file while
+// this process does, and sees this process's id as one of no process.
+// Neither may take the other's temporary file between its write and its
+// rename.
+TEST_F(Files, SavesInAnotherProcessNamespaceDoNotFailEachOther) {
+    const std::string path = dir_ + "prefs.txt";
+    const auto failedSaves = [&path] {
+        int failed = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (std::chrono::steady_clock::now() < end) failed += SaveString("levelIndex=3", path) ? 0 : 1;
+        return failed;
+    };
+    constexpr int kNoNamespaces = 77;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A user namespace too, so that it needs no privileges.
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0) ::_exit(kNoNamespaces);
+        const pid_t first = ::fork();
+        if (first == 0) ::_exit(failedSaves() == 0 ? 0 : 1);
+        int status = 0;
+        if (first < 0 || ::waitpid(first, &status, 0) != first || !WIFEXITED(status)) ::_exit(2);
+        ::_exit(WEXITSTATUS(status));
+    }
+    const int failed = failedSaves();
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoNamespaces) GTEST_SKIP() << "no process namespaces for this user";
+    EXPECT_EQ(failed, 0) << "saves here failed";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "saves in the other namespace failed";
+    EXPECT_EQ(LoadString(path), "levelIndex=3");
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"prefs.txt"});
+}
+#endif
+
+// A temporary file that a killed save left an hour ago goes, at the next
+// save and at the clean-up a program may run at start.
+TEST_F(Files, OldTemporaryOfAnEndedProcessIsRemoved) {
+    for (const bool bySave : {false, true}) {
+        const std::string path = dir_ + (bySave ? "saved.txt" : "started.txt");
+        const std::string temp = path + ".tmp-999999999";
+        ASSERT_TRUE(SaveString("levelIndex=", temp));
+        std::filesystem::last_write_time(temp, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        if (bySave) {
+            ASSERT_TRUE(SaveString("levelIndex=2", path));
+        } else {
+            RemoveStaleTemporaries(path);
+        }
+        EXPECT_EQ(GetFileType(temp), FileType::None) << temp;
+    }
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"saved.txt"});
+}
+
+// A temporary file of the save's own name that a writer holds (a process of
+// the same id in another process namespace) is not taken from it: the save
+// fails instead, and the old file stays.
+TEST_F(Files, SaveDoesNotTakeItsNameFromAWriterHoldingIt) {
+    const std::string path = dir_ + "prefs.txt";
+    const std::string temp = path + ".tmp-" + OwnProcessId();
+    ASSERT_TRUE(SaveString("old", path));
+    HeldFile writer(temp);
+    ASSERT_TRUE(writer.Held());
+    std::error_code error;
+    EXPECT_FALSE(SaveString("new", path, &error));
+    EXPECT_TRUE(error);
+    EXPECT_EQ(LoadString(path), "old");
+    EXPECT_EQ(GetFileType(temp), FileType::File);
+    // Once let go, it is a leftover that the next save removes.
+    writer.Release();
+    EXPECT_TRUE(SaveString("new", path, &error)) << error.message();
+    EXPECT_EQ(LoadString(path), "new");
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"prefs.txt"});
 }
 
 TEST_F(Files, DeleteRenameAndFileTypes) {
