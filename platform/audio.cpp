@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/files.h"
@@ -378,6 +378,15 @@ struct AudioDevice::Opening_ {
     bool abandoned = false;
     void* device = nullptr;
     void* context = nullptr;
+
+    // The device and context once the opening has returned; else nothing,
+    // and with leave the opening closes them itself when it returns.
+    std::optional<std::pair<void*, void*>> Take(bool leave) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (done) return std::pair<void*, void*>{device, context};
+        abandoned = leave;
+        return std::nullopt;
+    }
 };
 
 bool AudioDevice::Open() {
@@ -455,13 +464,9 @@ void AudioDevice::RenderLoopback(float* out, int frames) {
 
 void AudioDevice::Update() {
     if (opening_) {
-        std::unique_lock<std::mutex> lock(opening_->mutex);
-        if (opening_->done) {
-            void* device = opening_->device;
-            void* context = opening_->context;
-            lock.unlock();
+        if (const auto opened = opening_->Take(false)) {
             opening_.reset();
-            Finish_(device, context);
+            Finish_(opened->first, opened->second);
         }
     }
     // Refilling never starts or stops a channel of this list, so it can be walked as it is.
@@ -478,15 +483,7 @@ void AudioDevice::Close() {
         // An opening that has returned is closed here; one still under way
         // (a sound server that does not answer) is left to close its device
         // itself: a quit never waits for it.
-        std::unique_lock<std::mutex> lock(opening_->mutex);
-        if (opening_->done) {
-            void* device = opening_->device;
-            void* context = opening_->context;
-            lock.unlock();
-            CloseDevice(device, context);
-        } else {
-            opening_->abandoned = true;
-        }
+        if (const auto opened = opening_->Take(true)) CloseDevice(opened->first, opened->second);
         opening_.reset();
     }
     if (device_ == nullptr) return;
