@@ -392,9 +392,13 @@ struct AudioDevice::Opening_ {
 bool AudioDevice::Open() {
     if (device_ != nullptr) return true;
     if (opening_) return false;
-    const auto [device, context] = opener_ ? opener_() : OpenDefault();
+    const auto [device, context] = opener_();
     return Finish_(device, context);
 }
+
+AudioDevice::AudioDevice() : opener_(OpenDefault) {}
+
+void AudioDevice::SetOpener(Opener opener) { opener_ = opener ? std::move(opener) : Opener(OpenDefault); }
 
 bool AudioDevice::Finish_(void* device, void* context) {
     missing_ = !Opened(device, context);
@@ -407,7 +411,7 @@ void AudioDevice::OpenLater() {
     if (device_ != nullptr || opening_) return;
     auto opening = std::make_shared<Opening_>();
     const bool started = StartDetachedThread([opening, opener = opener_] {
-        const auto [device, context] = opener ? opener() : OpenDefault();
+        const auto [device, context] = opener();
         const std::lock_guard<std::mutex> lock(opening->mutex);
         if (opening->abandoned) {
             CloseDevice(device, context);

@@ -145,6 +145,7 @@ public:
     // outlive it keep working silently. Never waits: an opening still under
     // way is left behind, and closes whatever it opens.
     void Close();
+    AudioDevice();
     ~AudioDevice();
     bool Available() const { return device_ != nullptr; }
     // Whether an opening begun by OpenLater is still under way.
@@ -169,7 +170,7 @@ public:
 
     // For tests: what Open and OpenLater call in place of opening the
     // default device (the default again when empty).
-    void SetOpener(Opener opener) { opener_ = std::move(opener); }
+    void SetOpener(Opener opener);
     // For tests: a device that mixes only when asked, into stereo float
     // samples at the given rate, so what was played can be compared sample by
     // sample (16-bit output would be dithered).
@@ -189,6 +190,7 @@ private:
     void* device_ = nullptr;
     void* context_ = nullptr;
     std::shared_ptr<Opening_> opening_;
+    // The default device's opening, unless a test set another.
     Opener opener_;
     bool missing_ = false;
     bool loopback_ = false;
