@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -184,6 +185,13 @@ void AppInstance::Terminate() {
     if (terminateHook_) {
         terminateHook_();
         return;
+    }
+    // A sound device still being opened (a sound server that does not
+    // answer) is left behind: the process ends at once, without the
+    // destructors that would wait for it (AudioDevice::OpeningsRunning).
+    if (AudioDevice::Instance().OpeningsRunning()) {
+        std::fflush(nullptr);
+        std::_Exit(0);
     }
     std::exit(0);
 }

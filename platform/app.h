@@ -53,7 +53,9 @@ public:
     // a frame can put off measures its time from here.
     std::chrono::steady_clock::time_point FrameStart() const { return frameStart_; }
     bool RenderRequested() const { return renderRequested_; }
-    // Ends the program at once (exit code 0). Tests may install a hook instead.
+    // Ends the program at once (exit code 0); while the sound device is
+    // still being opened, without running the destructors. Tests may install
+    // a hook instead.
     void Terminate();
     void SetTerminateHook(std::function<void()> hook) { terminateHook_ = std::move(hook); }
     bool Terminated() const { return terminated_; }

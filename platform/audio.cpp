@@ -12,6 +12,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -363,6 +364,26 @@ std::pair<void*, void*> OpenDefault() {
     return {device, context};
 }
 
+// The openings whose threads still run, under way or left behind. Never
+// destroyed: the threads may outlive every static of the process.
+struct RunningOpenings {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
+
+RunningOpenings& Running() {
+    static auto* running = new RunningOpenings;
+    return *running;
+}
+
+void OpeningEnded() {
+    RunningOpenings& running = Running();
+    const std::lock_guard<std::mutex> lock(running.mutex);
+    --running.count;
+    running.ended.notify_all();
+}
+
 void CloseDevice(void* device, void* context) {
     if (context != nullptr) alcDestroyContext(static_cast<ALCcontext*>(context));
     if (device != nullptr) alcCloseDevice(static_cast<ALCdevice*>(device));
@@ -410,22 +431,36 @@ bool AudioDevice::Finish_(void* device, void* context) {
 void AudioDevice::OpenLater() {
     if (device_ != nullptr || opening_) return;
     auto opening = std::make_shared<Opening_>();
+    {
+        const std::lock_guard<std::mutex> lock(Running().mutex);
+        ++Running().count;
+    }
     const bool started = StartDetachedThread([opening, opener = opener_] {
         const auto [device, context] = opener();
-        const std::lock_guard<std::mutex> lock(opening->mutex);
-        if (opening->abandoned) {
-            CloseDevice(device, context);
-            return;
+        {
+            const std::lock_guard<std::mutex> lock(opening->mutex);
+            if (opening->abandoned) {
+                CloseDevice(device, context);
+            } else {
+                opening->device = device;
+                opening->context = context;
+                opening->done = true;
+            }
         }
-        opening->device = device;
-        opening->context = context;
-        opening->done = true;
+        // The last thing the thread does with the sound library.
+        OpeningEnded();
     });
     if (started) {
         opening_ = std::move(opening);
     } else {
+        OpeningEnded();
         Open();
     }
+}
+
+bool AudioDevice::OpeningsRunning() const {
+    const std::lock_guard<std::mutex> lock(Running().mutex);
+    return Running().count > 0;
 }
 
 bool AudioDevice::OpenLoopback(int sampleRate) {
@@ -504,7 +539,16 @@ void AudioDevice::Close() {
     loopback_ = false;
 }
 
-AudioDevice::~AudioDevice() { Close(); }
+AudioDevice::~AudioDevice() {
+    Close();
+    // The end of a process that runs its destructors tears the sound library
+    // down next, which must not happen under an opening still inside it:
+    // such an end waits for the openings. (The program's own quit,
+    // AppInstance::Terminate, ends at once instead while one runs.)
+    RunningOpenings& running = Running();
+    std::unique_lock<std::mutex> lock(running.mutex);
+    running.ended.wait(lock, [&running] { return running.count == 0; });
+}
 
 AudioDevice& AudioDevice::Instance() {
     // The channel list is made first so it is destroyed after the device,

@@ -143,13 +143,19 @@ public:
     void OpenLater();
     // Stops every channel and closes the device; sounds and channels that
     // outlive it keep working silently. Never waits: an opening still under
-    // way is left behind, and closes whatever it opens.
+    // way is left behind, and closes whatever it opens (see OpeningsRunning).
     void Close();
     AudioDevice();
     ~AudioDevice();
     bool Available() const { return device_ != nullptr; }
     // Whether an opening begun by OpenLater is still under way.
     bool Opening() const { return opening_ != nullptr; }
+    // Whether the thread of some opening still runs, under way or left
+    // behind by Close. The destructor waits for them: a process that ends
+    // through its destructors (std::exit, the end of main) must not tear the
+    // sound library down under one; a quit that must not wait ends the
+    // process without them (AppInstance::Terminate).
+    bool OpeningsRunning() const;
     // Whether the last opening found no device (sound is off).
     bool Missing() const { return missing_; }
     static AudioDevice& Instance();

@@ -1,14 +1,18 @@
 // The main loop driven pass by pass with events pushed into SDL's queue.
 #include <gtest/gtest.h>
 
+#include <AL/alc.h>
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/app.h"
@@ -322,6 +326,41 @@ TEST(AppDeathTest, MisuseOfTheApplicationIsFatal) {
 }
 
 }  // namespace
+
+// A quit while the sound device is still being opened (a sound server that
+// never answers) ends the program at once, with exit code 0; an end of the
+// process that runs its destructors waits for an opening left behind, so
+// that the sound library is not torn down under it.
+TEST(AppDeathTest, AQuitLeavesTheSoundDevicesOpeningBehindAndAnExitWaitsForIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::AppInstance app;
+            platform::AudioDevice& audio = platform::AudioDevice::Instance();
+            audio.SetOpener([] {
+                std::promise<void>().get_future().wait();  // never answered
+                return std::pair<void*, void*>{nullptr, nullptr};
+            });
+            audio.OpenLater();
+            app.Terminate();
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            platform::AudioDevice& audio = platform::AudioDevice::Instance();
+            // Still inside the sound library when the exit begins.
+            audio.SetOpener([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                ALCdevice* device = alcOpenDevice(nullptr);
+                std::fputs("opening ended\n", stderr);
+                return std::pair<void*, void*>{device, device ? alcCreateContext(device, nullptr) : nullptr};
+            });
+            audio.OpenLater();
+            audio.Close();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "opening ended");
+}
 
 // The window's first frame does not wait for the audio device: it begins
 // to open in the next pass of the loop, on a thread of its own, and a later
