@@ -32,7 +32,8 @@ constexpr float kLineWidth = 0.8f;
 struct Notices {
     std::set<std::string> posted;
     std::deque<std::string> waiting;
-    // The lines of the notice on screen.
+    // The key of the notice on screen, and its lines.
+    std::string showing;
     std::vector<std::shared_ptr<TextMessage>> shown;
 };
 
@@ -49,10 +50,17 @@ void Show(const std::string& key) {
         font, morvane::locale::Localize(key), static_cast<int>(width * kLineWidth), "\n");
     const int x = static_cast<int>(width * 0.5f);
     int y = static_cast<int>(ViewHeight()) - kFootMargin - static_cast<int>(lines.size() - 1) * kLineSpacing;
+    State().showing = key;
     for (const std::string& line : lines) {
         State().shown.push_back(TextMessage::New(FrontLayer.get(), font, line, x, y, 1, kNoticeDuration, kNoticeDelay));
         y += kLineSpacing;
     }
+}
+
+// Whether the line left its layer before it had faded out: play was
+// cleared away under it (a new game, a change of level).
+bool ClearedAway(const TextMessage& line) {
+    return !line.Layer() && line.Index < static_cast<int>(line.Data.size());
 }
 
 }  // namespace
@@ -64,9 +72,26 @@ void PostNotice(const std::string& key) {
 void UpdateNotices() {
     if (platform::AudioDevice::Instance().Missing()) PostNotice(NoticeNoSound);
     Notices& notices = State();
-    // A line has gone when it faded out or play was cleared away under it.
+    // A notice that play cleared away before its time had run out is shown
+    // again from the start, as soon as there is a layer to show it on.
+    if (std::any_of(notices.shown.begin(), notices.shown.end(),
+                    [](const std::shared_ptr<TextMessage>& line) { return ClearedAway(*line); })) {
+        for (const std::shared_ptr<TextMessage>& line : notices.shown) {
+            if (line->Layer()) line->Remove();
+        }
+        notices.shown.clear();
+        notices.waiting.push_front(notices.showing);
+    }
+    // A line has gone when it faded out.
     std::erase_if(notices.shown, [](const std::shared_ptr<TextMessage>& line) { return !line->Layer(); });
     if (!notices.shown.empty() || notices.waiting.empty() || !FrontLayer || !kestrum::framework::Content) return;
     Show(notices.waiting.front());
     notices.waiting.pop_front();
+}
+
+void ForgetNotices() {
+    for (const std::shared_ptr<TextMessage>& line : State().shown) {
+        if (line->Layer()) line->Remove();
+    }
+    State() = Notices();
 }

@@ -23,7 +23,10 @@ inline const std::string NoticeNoSound = "notice_no_sound";
 
 // Posts the notice of the key, unless it was posted before.
 void PostNotice(const std::string& key);
-// Shows the next posted notice once the one before has gone; posts
+// Shows the next posted notice once the one before has gone (a notice that
+// play cleared away before its time is shown again from the start); posts
 // NoticeNoSound once the sound device's opening has found none. The Game
 // screen calls it every frame.
 void UpdateNotices();
+// For tests: forgets every notice posted, waiting and shown, as at start.
+void ForgetNotices();

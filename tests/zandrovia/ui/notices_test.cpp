@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kestrum-framework/taskmanager.h"
+#include "kestrum-gui/guilayer.h"
 #include "kestrum-scenegraph/layer.h"
 #include "platform/audio.h"
 #include "platform/files.h"
@@ -21,6 +22,7 @@
 #include "zandrovia/gamefunctions.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/localization/localization.h"
+#include "zandrovia/ui/dialog.h"
 #include "zandrovia/ui/notices.h"
 
 namespace {
@@ -101,6 +103,33 @@ TEST(Notices, AFailedSaveIsToldOnceAndANoticeWaitsForTheOneBefore) {
     SaveState();
     EXPECT_EQ(NextFoot(game), "") << "a second failed save was told again";
     EXPECT_EQ(GameDriver::State().state, STATE_PLAY);
+}
+
+// "Yes" in the reset dialog saves, and the next frame starts a new game,
+// which clears play away: a notice of that save's failure comes back with
+// the new game instead of being lost under it.
+TEST(Notices, ANoticePostedAsANewGameClearsPlayIsShownInTheNewGame) {
+    GameDriver game;
+    game.HoldPlay = true;
+    game.DrawEvery = 30;
+    game.StartPlay();
+    const std::string home = testsupport::TempDir() + "no/such/folder/";
+    testsupport::ScopedEnv homeVar("HOME", home.c_str());
+    testsupport::ScopedEnv profile("USERPROFILE", std::nullopt);
+    GuiMode = GUI_MODE_PAUSE;
+    kestrum::framework::SetTasksPaused(true);
+    OpenResetDialog();
+    game.Frame();
+    const auto dialog = std::dynamic_pointer_cast<Dialog>(GuiRoots[GUI_MODE_PAUSE]->Modal);
+    ASSERT_TRUE(dialog);
+    testing::internal::CaptureStdout();
+    game.Click(*dialog->LeftButton);
+    game.Frame(3);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Preferences cannot be saved"), std::string::npos);
+    EXPECT_EQ(GuiMode, GUI_MODE_PLAY);
+
+    EXPECT_EQ(NextFoot(game), morvane::locale::Localize(NoticePrefsUnsaved));
+    EXPECT_EQ(NextFoot(game), "");
 }
 
 // The sound device opens beside play; an opening that finds none is told
