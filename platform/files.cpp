@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -85,8 +86,12 @@ fs::path FinalTarget(fs::path path) {
     return path;
 }
 
-// SaveString's temporary file is the target's name, this and the process id.
+// SaveString's temporary file is the target's name, this and the process
+// id; where that name is taken, the id, a dash and a number.
 std::string TemporarySuffix() { return ".tmp-"; }
+
+// How many names a save tries before it gives up.
+constexpr int kTemporaryNames = 64;
 
 #ifdef _WIN32
 using ProcessId = DWORD;
@@ -108,16 +113,47 @@ ProcessId CurrentProcess() { return ::getpid(); }
 bool ProcessEnded(ProcessId id) { return ::kill(id, 0) != 0 && errno == ESRCH; }
 #endif
 
-// Removes a save's temporary file unless its writer still holds it. Its
-// process id alone cannot tell: copies of the game in other process
-// namespaces (a sandboxed package, a container) share the home folder but
-// not the ids, so a writer there may carry the id of no process here, or of
-// another one. So a writer holds its temporary file for the whole save (on
-// Linux an exclusive flock from its creation until after the rename, on
-// Windows open without sharing), and the file is removed only by one who can
-// take that hold itself. A file that cannot be opened or taken stays.
+// The temporary file of the target that a save of this process tries in
+// the given turn.
+fs::path TemporaryPath(const fs::path& target, int turn) {
+    std::string suffix = TemporarySuffix() + std::to_string(CurrentProcess());
+    if (turn > 0) suffix += "-" + std::to_string(turn);
+    fs::path temp = target;
 #ifdef _WIN32
-void RemoveUnlessHeld(const fs::path& temp) {
+    temp += Wide(suffix);
+#else
+    temp += suffix;
+#endif
+    return temp;
+}
+
+// The process id that a temporary file's name (after the target's name and
+// the suffix) gives: "<id>" or "<id>-<number>"; nullopt for other names.
+std::optional<ProcessId> WriterOf(std::string_view name) {
+    const std::size_t dash = name.find('-');
+    const std::string_view id = name.substr(0, dash);
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(id) || (dash != std::string_view::npos && !digits(name.substr(dash + 1)))) return std::nullopt;
+    return static_cast<ProcessId>(std::stol(std::string(id)));
+}
+
+// Whether a temporary file's writer may still be at work by its process id:
+// a process of that id runs here, and it is not this one (whose saves hold
+// their files). Copies of the game in other process namespaces (a sandboxed
+// package, a container) share the home folder but not the ids, so an id of
+// no process, or of this one, proves nothing either way: the file's hold
+// (or its age) decides then.
+bool WriterRuns(ProcessId writer) { return writer != CurrentProcess() && !ProcessEnded(writer); }
+
+// Removes a save's temporary file that no save writes any more. A writer
+// holds its temporary file for the whole save (on Linux an exclusive flock
+// from its creation until after the rename, on Windows open without
+// sharing), and the file is removed by one who can take that hold itself.
+#ifdef _WIN32
+void RemoveUnlessHeld(const fs::path& temp, ProcessId writer) {
+    if (WriterRuns(writer)) return;
     // Deleted when closed; opened without sharing, so not while anyone else
     // has it open. A link is removed itself, not its target.
     const HANDLE file = ::CreateFileW(temp.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
@@ -125,6 +161,31 @@ void RemoveUnlessHeld(const fs::path& temp) {
     if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
 }
 #else
+// Where the file system refuses locks (a network home whose lock service
+// does not answer, some FUSE mounts), a leftover that has not changed for
+// this long goes: a save writes for milliseconds, not minutes.
+constexpr auto kUnlockedLeftoverAge = std::chrono::minutes(10);
+
+// The test seam's refusal of locks (see RefuseFileLocks).
+struct LockRefusal {
+    int error = 0;
+    bool readOnlyOnly = false;
+};
+LockRefusal& Refusal() {
+    static LockRefusal refusal;
+    return refusal;
+}
+
+// flock, or the refusal a test asked for.
+int Lock(int fd, int operation) {
+    const LockRefusal refusal = Refusal();
+    if (refusal.error != 0 && (!refusal.readOnlyOnly || (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY)) {
+        errno = refusal.error;
+        return -1;
+    }
+    return ::flock(fd, operation);
+}
+
 // Whether the path still names the open file: it was not removed, nor put in
 // another's place, since it was opened.
 bool StillNamed(int fd, const fs::path& path) {
@@ -134,25 +195,39 @@ bool StillNamed(int fd, const fs::path& path) {
            opened.st_ino == named.st_ino;
 }
 
-void RemoveUnlessHeld(const fs::path& temp) {
-    // Without waiting: a writer holds its lock until its save is done. Not
-    // through a link, nor a pipe or device of that name.
-    const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+// Whether the open file last changed long enough ago to be a leftover
+// where no lock can tell.
+bool LongUnchanged(const struct stat& file) {
+    const auto changed = std::chrono::system_clock::from_time_t(file.st_mtime);
+    return std::chrono::system_clock::now() - changed >= kUnlockedLeftoverAge;
+}
+
+void RemoveUnlessHeld(const fs::path& temp, ProcessId writer) {
+    // It spares, too, the temporaries of running saves of older builds,
+    // which take no lock.
+    if (WriterRuns(writer)) return;
+    // Opened for writing where allowed: on a network home (NFS) an exclusive
+    // lock is granted only on a file open for writing. Without waiting for
+    // the lock: a writer holds it until its save is done. Not through a
+    // link, nor a pipe or device of that name.
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), O_WRONLY | kFlags);
+    if (fd < 0) fd = ::open(temp.c_str(), O_RDONLY | kFlags);
     if (fd < 0) return;
     struct stat opened {};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        StillNamed(fd, temp)) {
-        ::unlink(temp.c_str());
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
+        bool stale = Lock(fd, LOCK_EX | LOCK_NB) == 0;
+        // A file system that refuses locks cannot tell a running save from
+        // a killed one: the file's age does.
+        if (!stale && errno != EWOULDBLOCK && errno != EINTR) stale = LongUnchanged(opened);
+        if (stale && StillNamed(fd, temp)) ::unlink(temp.c_str());
     }
     ::close(fd);
 }
 #endif
 
 // Removes the temporary files of the target that saves killed before their
-// rename left behind: those that no writer holds, of processes that no
-// longer run as far as this process sees. (The second alone is not enough
-// across process namespaces; it still spares the temporaries of running
-// saves of older builds in this one, which take no lock.)
+// rename left behind (see RemoveUnlessHeld).
 void RemoveStaleTemporariesOf(const fs::path& target) {
     const std::string prefix = TextOf(target.filename()) + TemporarySuffix();
     std::error_code error;
@@ -160,11 +235,9 @@ void RemoveStaleTemporariesOf(const fs::path& target) {
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = TextOf(it->path().filename());
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string id = name.substr(prefix.size());
-        if (id.find_first_not_of("0123456789") != std::string::npos || id.size() > 9) continue;
-        const auto pid = static_cast<ProcessId>(std::stol(id));
-        if (pid == CurrentProcess() || !ProcessEnded(pid)) continue;
-        RemoveUnlessHeld(it->path());
+        if (const std::optional<ProcessId> writer = WriterOf(std::string_view(name).substr(prefix.size()))) {
+            RemoveUnlessHeld(it->path(), *writer);
+        }
     }
 }
 
@@ -195,7 +268,7 @@ int CreateHeld(const fs::path& temp, mode_t mode) {
         // The only one to wait for is a clean-up that took the new file
         // before this lock: it holds it for the few calls that remove it.
         int locked;
-        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        while ((locked = Lock(fd, LOCK_EX)) != 0 && errno == EINTR) {
         }
         // A file system without locks: the save goes on unguarded, as the
         // clean-ups there can take no hold either.
@@ -267,6 +340,10 @@ std::string LoadString(std::string_view path) { return TryLoadString(path).value
 
 void RemoveStaleTemporaries(std::string_view path) { RemoveStaleTemporariesOf(FinalTarget(DiskPath(path))); }
 
+#ifndef _WIN32
+void RefuseFileLocks(int error, bool readOnlyOnly) { Refusal() = {error, readOnlyOnly}; }
+#endif
+
 #ifdef _WIN32
 bool SaveString(std::string_view text, std::string_view path, std::error_code* error) {
     // As on other systems: write beside the target, flush to the disk and
@@ -280,17 +357,19 @@ bool SaveString(std::string_view text, std::string_view path, std::error_code* e
     if (replacing && (old & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return Failed(error, std::make_error_code(std::errc::is_a_directory));
     }
-    fs::path temp = target;
-    temp += Wide(TemporarySuffix() + std::to_string(CurrentProcess()));
-    // No other running save holds a file of this process's id: ids are the
-    // whole system's here.
-    ::DeleteFileW(temp.c_str());
     const DWORD marks = replacing ? old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM) : 0;
     // Opened without sharing, so that no clean-up removes it while it is
     // written (see RemoveUnlessHeld); from its close to its move, its id
-    // guards it, as the clean-ups spare the files of running processes.
-    const HANDLE file =
-        ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | marks, nullptr);
+    // guards it, as the clean-ups spare the files of running processes. A
+    // name that a leftover still takes gives way to the next.
+    fs::path temp;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int turn = 0; file == INVALID_HANDLE_VALUE && turn < kTemporaryNames; ++turn) {
+        temp = TemporaryPath(target, turn);
+        file =
+            ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | marks, nullptr);
+        if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
+    }
     if (file == INVALID_HANDLE_VALUE) {
         return Failed(error, {static_cast<int>(::GetLastError()), std::system_category()});
     }
@@ -322,13 +401,17 @@ bool SaveString(std::string_view text, std::string_view path, std::error_code* e
         return Failed(error, std::make_error_code(S_ISDIR(old.st_mode) ? std::errc::is_a_directory
                                                                        : std::errc::operation_not_supported));
     }
-    fs::path temp = target;
-    temp += TemporarySuffix() + std::to_string(::getpid());
-    // A leftover of this name is removed as the clean-up removes one: a
-    // process of this id in another namespace may be writing it. Its save
-    // then keeps the name and this one fails.
-    RemoveUnlessHeld(temp);
-    const int fd = CreateHeld(temp, replacing ? 0600 : 0666);
+    // The clean-up above removed a killed save's leftover of this process's
+    // name where it could tell one. A name still taken (a younger leftover
+    // on a file system without locks, a save of a process of the same id in
+    // another namespace) gives way to the next.
+    fs::path temp;
+    int fd = -1;
+    for (int turn = 0; fd < 0 && turn < kTemporaryNames; ++turn) {
+        temp = TemporaryPath(target, turn);
+        fd = CreateHeld(temp, replacing ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) return Failed(error, {errno, std::generic_category()});
     // The first error is the reason.
     int failure = WriteAll(fd, text) ? 0 : errno;

@@ -22,7 +22,8 @@ std::optional<std::string> TryLoadString(std::string_view path, std::error_code*
 // file says in its head; nullopt and the error as TryLoadString.
 std::optional<std::string> TryLoadHead(std::string_view path, std::size_t count, std::error_code* error = nullptr);
 // Replaces the file by the text, all or nothing: the text goes to a temporary
-// file beside it ("<name>.tmp-<process id>"), which is flushed to the disk and
+// file beside it ("<name>.tmp-<process id>", or "<name>.tmp-<process
+// id>-<n>" where that name is taken), which is flushed to the disk and
 // renamed over the file; the folder is flushed after. A replaced file keeps
 // its permissions (and its owner where allowed); a symbolic link is written
 // through, so its target gets the text. Temporary files that killed saves of
@@ -30,20 +31,30 @@ std::optional<std::string> TryLoadHead(std::string_view path, std::size_t count,
 // writes, also not a save of a copy of the game in another process namespace
 // (a sandboxed package, a container), which shares the folder but not the
 // process ids: a save holds its temporary file until the rename (on Linux
-// locked with flock, where the file system has locks; on Windows open
-// without sharing), and only a temporary file that nobody holds is removed.
-// False when the text could not be written (the error, when asked for, says
-// why), as when another save holds a temporary file of the same name (a
-// process of the same id in another namespace); the old file is then
-// untouched and no temporary file is left.
+// locked with flock; on Windows open without sharing), and only a temporary
+// file that nobody holds is removed. Where the file system refuses locks (a
+// network home whose lock service does not answer, some FUSE mounts), a
+// temporary file that has not changed for ten minutes counts as a leftover.
+// A leftover never fails a save: its name is left to it and the save writes
+// under the next one. False when the text could not be written (the error,
+// when asked for, says why); the old file is then untouched and no
+// temporary file is left.
 // On Windows the file is moved over the old one with write-through, and
 // takes its hidden and system marks.
 bool SaveString(std::string_view text, std::string_view path, std::error_code* error = nullptr);
 // Removes the temporary files that saves of the file killed before their
-// rename left behind: those of processes that no longer run, as far as this
-// process sees, and that no save holds (SaveString does so itself; a program
-// may also do it at start, before its first save).
+// rename left behind: those that no save holds (or, without locks, that
+// have not changed for ten minutes), unless their process id names another
+// process that runs here (SaveString does so itself; a program may also do
+// it at start, before its first save).
 void RemoveStaleTemporaries(std::string_view path);
+#ifndef _WIN32
+// For tests: makes the lock calls of the saves and clean-ups fail with the
+// error, as a file system does that refuses locks (ENOLCK, EOPNOTSUPP); with
+// readOnlyOnly only on files open for reading alone, as a network home (NFS)
+// refuses an exclusive lock there (EBADF). 0 gives the system's locks back.
+void RefuseFileLocks(int error, bool readOnlyOnly = false);
+#endif
 bool DeleteFile(std::string_view path);
 bool RenameFile(std::string_view from, std::string_view to);
 FileType GetFileType(std::string_view path);

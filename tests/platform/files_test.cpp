@@ -349,25 +349,105 @@ TEST_F(Files, OldTemporaryOfAnEndedProcessIsRemoved) {
 }
 
 // A temporary file of the save's own name that a writer holds (a process of
-// the same id in another process namespace) is not taken from it: the save
-// fails instead, and the old file stays.
-TEST_F(Files, SaveDoesNotTakeItsNameFromAWriterHoldingIt) {
+// the same id in another process namespace: two containers whose game is
+// process 1 in each) is not taken from it, and the save does not fail: it
+// writes under another name, which the clean-ups know too.
+TEST_F(Files, SaveWritesBesideATemporaryOfItsOwnNameThatAWriterHolds) {
     const std::string path = dir_ + "prefs.txt";
     const std::string temp = path + ".tmp-" + OwnProcessId();
     ASSERT_TRUE(SaveString("old", path));
     HeldFile writer(temp);
     ASSERT_TRUE(writer.Held());
     std::error_code error;
-    EXPECT_FALSE(SaveString("new", path, &error));
-    EXPECT_TRUE(error);
-    EXPECT_EQ(LoadString(path), "old");
-    EXPECT_EQ(GetFileType(temp), FileType::File);
-    // Once let go, it is a leftover that the next save removes.
-    writer.Release();
     EXPECT_TRUE(SaveString("new", path, &error)) << error.message();
     EXPECT_EQ(LoadString(path), "new");
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"prefs.txt", "prefs.txt.tmp-" + OwnProcessId()}));
+    // Once let go, it is a leftover that the next save removes.
+    writer.Release();
+    EXPECT_TRUE(SaveString("newer", path, &error)) << error.message();
+    EXPECT_EQ(LoadString(path), "newer");
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"prefs.txt"});
 }
+
+#ifndef _WIN32
+// File systems whose locks do not serve the clean-up. Each case's lock
+// refusal holds for the saves' and clean-ups' own lock calls; the writers
+// here hold their files with locks of their own, as writers elsewhere do.
+class UnlockedFiles : public Files {
+protected:
+    void TearDown() override {
+        RefuseFileLocks(0);
+        Files::TearDown();
+    }
+    // A temporary file of the target by the writer's id (and turn), whose
+    // last change was the given time ago.
+    std::string Leftover(const std::string& path, const std::string& writer, std::chrono::minutes age) {
+        const std::string temp = path + ".tmp-" + writer;
+        EXPECT_TRUE(SaveString("levelIndex=", temp));
+        std::filesystem::last_write_time(temp, std::filesystem::file_time_type::clock::now() - age);
+        return temp;
+    }
+};
+
+// A network home (NFS) grants an exclusive flock only on a file open for
+// writing, and answers EBADF on one open for reading alone: there the
+// clean-up still tells a killed save's leftover from a running save's file.
+TEST_F(UnlockedFiles, OnANetworkHomeALeftoverGoesAndAWritersFileStays) {
+    RefuseFileLocks(EBADF, true);
+    const std::string path = dir_ + "prefs.txt";
+    const std::string killed = Leftover(path, "999999999", std::chrono::minutes(0));
+    HeldFile writer(path + ".tmp-999999998");
+    ASSERT_TRUE(writer.Held());
+    std::error_code error;
+    EXPECT_TRUE(SaveString("levelIndex=4", path, &error)) << error.message();
+    EXPECT_EQ(LoadString(path), "levelIndex=4");
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"prefs.txt", "prefs.txt.tmp-999999998"}));
+    writer.Release();
+    RemoveStaleTemporaries(path);
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"prefs.txt"});
+}
+
+// A file system without locks (ENOLCK, EOPNOTSUPP) cannot tell a running
+// save from a killed one: a leftover goes once it has not changed for ten
+// minutes, unless its id names another process that runs here. A younger
+// one stays and never fails a save, also one of the save's own name (the
+// game in a container, process 1 on every run, killed during its save).
+TEST_F(UnlockedFiles, WithoutLocksALeftoverGoesByItsAgeAndNeverFailsASave) {
+    for (const int refusal : {ENOLCK, EOPNOTSUPP}) {
+        RefuseFileLocks(refusal);
+        const std::string path = dir_ + "prefs.txt";
+        const std::string running = std::to_string(::getppid());
+        const std::string own = OwnProcessId();
+        const std::string kept[] = {
+            Leftover(path, own, std::chrono::minutes(1)),
+            Leftover(path, "999999999", std::chrono::minutes(9)),
+            Leftover(path, running, std::chrono::minutes(60)),
+        };
+        const std::string gone[] = {
+            Leftover(path, own + "-3", std::chrono::minutes(11)),
+            Leftover(path, "999999998", std::chrono::minutes(60)),
+            Leftover(path, "999999997-1", std::chrono::minutes(60)),
+        };
+        for (const char* text : {"levelIndex=5", "levelIndex=6"}) {
+            std::error_code error;
+            EXPECT_TRUE(SaveString(text, path, &error)) << refusal << ": " << error.message();
+            EXPECT_EQ(LoadString(path), text) << refusal;
+        }
+        for (const std::string& temp : kept) EXPECT_EQ(GetFileType(temp), FileType::File) << refusal << ": " << temp;
+        for (const std::string& temp : gone) EXPECT_EQ(GetFileType(temp), FileType::None) << refusal << ": " << temp;
+        EXPECT_EQ(Names(dir_).size(), 4u) << refusal << ": the saves left a temporary file";
+
+        // Ten minutes on, only the running process's file is left.
+        for (const std::string& temp : kept) {
+            std::filesystem::last_write_time(temp,
+                                             std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10));
+        }
+        RemoveStaleTemporaries(path);
+        EXPECT_EQ(Names(dir_), (std::vector<std::string>{"prefs.txt", "prefs.txt.tmp-" + running})) << refusal;
+        std::filesystem::remove(kept[2]);
+    }
+}
+#endif
 
 TEST_F(Files, DeleteRenameAndFileTypes) {
     const std::string file = dir_ + "a.txt";
