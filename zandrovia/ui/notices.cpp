@@ -59,9 +59,7 @@ void Show(const std::string& key) {
 
 // Whether the line left its layer before it had faded out: play was
 // cleared away under it (a new game, a change of level).
-bool ClearedAway(const TextMessage& line) {
-    return !line.Layer() && line.Index < static_cast<int>(line.Data.size());
-}
+bool ClearedAway(const TextMessage& line) { return !line.Layer() && line.Index < static_cast<int>(line.Data.size()); }
 
 }  // namespace
 
