@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the sources' layout
 # (scripts/check-format.sh), then builds and runs the whole test suite three
-# times: a normal build, one with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the Windows build (cross-built by
+# times: a normal build (whose test programs then also run whole, each in
+# one process), one with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the Windows build (cross-built by
 # scripts/build-windows.sh, run under Wine on a virtual X display, with the
 # start-up test of the real Zandrovia.exe). The three builds treat warnings
 # in the game's own code as errors (ZANDROVIA_WERROR). Every suite runs; the
@@ -32,6 +33,16 @@ run_suite() {
   cmake -S . -B "$dir" "$@" > /dev/null || return 1
   cmake --build "$dir" -j "$jobs" || return 1
   ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$jobs" 2>&1 | tee "$logs/$name.log"
+  return "${PIPESTATUS[0]}"
+}
+
+# run_whole: each test program of the normal build run whole, all its tests
+# in one process, the programs side by side: every test must set up the
+# global state it relies on, not only pass in a process of its own.
+run_whole() {
+  echo "== whole =="
+  ctest --test-dir "$build" -C Whole -L whole --output-on-failure --timeout 900 -j "$jobs" 2>&1 |
+    tee "$logs/whole.log"
   return "${PIPESTATUS[0]}"
 }
 
@@ -91,10 +102,11 @@ run_windows() {
 
 status=0
 start=$SECONDS
-suites=(format normal sanitizer)
+suites=(format normal whole sanitizer)
 echo "== format =="
 scripts/check-format.sh 2>&1 | tee "$logs/format.log" || status=1
 run_suite normal "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANDROVIA_WERROR=ON || status=1
+run_whole || status=1
 run_suite sanitizer "$build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANDROVIA_SANITIZE=ON \
   -DZANDROVIA_BENCH=OFF -DZANDROVIA_WERROR=ON || status=1
 if [[ ${ZANDROVIA_WINDOWS_TESTS:-1} != 0 ]]; then
