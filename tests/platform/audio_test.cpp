@@ -304,6 +304,7 @@ TEST(AudioDevice, AStalledOpeningHoldsUpNothing) {
 TEST(AudioDevice, WithNoThreadToBeHadTheDeviceOpensAtOnce) {
     if (!UseAudioDriver("null")) GTEST_SKIP() << "needs a process of its own";
     AudioDevice& audio = AudioDevice::Instance();
+    platform::ForgetThreadRefusal();
     platform::RefuseThreads(true);
     testing::internal::CaptureStdout();
     audio.OpenLater();
