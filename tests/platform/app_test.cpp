@@ -392,8 +392,10 @@ TEST(AppAudio, TheAudioDeviceOpensAfterTheFirstFrame) {
 // with nothing to draw still wakes up in time to do it.
 TEST(AppAudio, EveryPassOfTheLoopTopsUpStreamingSounds) {
     // A device that mixes only when the test asks, opened before the
-    // application object would open the default one.
-    if (!platform::AudioDevice::Instance().OpenLoopback(22050)) GTEST_SKIP() << "needs a process of its own";
+    // application object is made (which would open the default one).
+    if (!testsupport::InOwnProcess()) return;
+    ASSERT_EQ(AppInstance::Instance(), nullptr);
+    ASSERT_TRUE(platform::AudioDevice::Instance().OpenLoopback(22050));
     AppInstance& app = testsupport::App();
     const char* data = std::getenv("ZANDROVIA_TEST_DATA");
     const auto music =
