@@ -273,6 +273,9 @@ TEST(AudioDevice, AnOpeningBegunLaterIsFinishedByUpdateOrClosedByClose) {
 TEST(AudioDevice, AStalledOpeningHoldsUpNothing) {
     if (!UseAudioDriver("null")) return;
     AudioDevice& audio = AudioDevice::Instance();
+    // Closed, after an opening that found the device.
+    ASSERT_TRUE(audio.Open());
+    audio.Close();
     auto gate = std::make_shared<std::promise<void>>();
     auto returned = std::make_shared<std::atomic<bool>>(false);
     // Held until released, or for a minute: long enough that a wait for it shows.
