@@ -61,6 +61,12 @@ public:
     bool Terminated() const { return terminated_; }
     // Lets the loop run again after a terminate that the hook caught (for tests).
     void ResetTerminated() { terminated_ = false; }
+    // For tests: as in a new application object, the audio device begins to
+    // open in the pass after the next frame (a test closes the device first).
+    void ResetAudioOpening() {
+        framePresented_ = false;
+        audioOpened_ = false;
+    }
 
     // The display's dots per inch (96 when unknown).
     float DesktopDpi() const;

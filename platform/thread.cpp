@@ -37,4 +37,6 @@ bool StartDetachedThread(std::function<void()> body) {
 
 void RefuseThreads(bool refuse) { refused = refuse; }
 
+void ForgetThreadRefusal() { logged = false; }
+
 }  // namespace platform

@@ -38,5 +38,7 @@ std::future<std::invoke_result_t<Work&>> StartThread(Work work) {
 
 // For tests: while on, every thread is refused as by a system at its limit.
 void RefuseThreads(bool refuse);
+// For tests: the next refusal is logged again, as the first of the process.
+void ForgetThreadRefusal();
 
 }  // namespace platform

@@ -75,6 +75,9 @@ protected:
         window.reset();
         app->SetTerminateHook([] {});
         app->ResetTerminated();
+        // The application opens the audio device after the first frame;
+        // other tests open one of their own.
+        platform::AudioDevice::Instance().Close();
     }
     void PushWindowEvent(Uint8 type) {
         SDL_Event event{};
@@ -367,7 +370,9 @@ TEST(AppDeathTest, AQuitLeavesTheSoundDevicesOpeningBehindAndAnExitWaitsForIt) {
 // pass finds it open.
 TEST(AppAudio, TheAudioDeviceOpensAfterTheFirstFrame) {
     AppInstance& app = testsupport::App();
-    if (platform::AudioDevice::Instance().Available()) GTEST_SKIP() << "needs a process of its own";
+    // As for a new application object: no device, no frame yet.
+    platform::AudioDevice::Instance().Close();
+    app.ResetAudioOpening();
     {
         RecordingWindow window;
         app.Step();  // a new window asks for its first frame
@@ -387,8 +392,10 @@ TEST(AppAudio, TheAudioDeviceOpensAfterTheFirstFrame) {
 // with nothing to draw still wakes up in time to do it.
 TEST(AppAudio, EveryPassOfTheLoopTopsUpStreamingSounds) {
     // A device that mixes only when the test asks, opened before the
-    // application object would open the default one.
-    if (!platform::AudioDevice::Instance().OpenLoopback(22050)) GTEST_SKIP() << "needs a process of its own";
+    // application object is made (which would open the default one).
+    if (!testsupport::InOwnProcess()) return;
+    ASSERT_EQ(AppInstance::Instance(), nullptr);
+    ASSERT_TRUE(platform::AudioDevice::Instance().OpenLoopback(22050));
     AppInstance& app = testsupport::App();
     const char* data = std::getenv("ZANDROVIA_TEST_DATA");
     const auto music =

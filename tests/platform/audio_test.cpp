@@ -1,8 +1,8 @@
-// Sound tests. OpenAL Soft reads its configuration once per process, so each
-// test that needs a particular output (the null driver, the wave-file driver,
-// no driver at all) sets it up before the first audio call; ctest runs every
-// test in a process of its own. Run all in one process, a test whose set-up
-// came too late skips itself.
+// Sound tests. OpenAL Soft reads its configuration once per process, so a
+// test that needs a particular output (the wave-file driver, no driver at
+// all) runs in a process of its own that chooses it before the first audio
+// call; those on the null driver that the tests' environment names run
+// where they are.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -72,14 +73,17 @@ std::string TestData(const std::string& name) {
     return std::string(dir ? dir : "tests/data") + "/" + name;
 }
 
-// Chooses OpenAL Soft's driver for this process; false when the process
-// already started OpenAL with another one.
+// Whether the test goes on with OpenAL Soft on these drivers (and this
+// configuration file): in this process when its environment names them (no
+// test changes the environment OpenAL reads, so it started with them), else
+// in a process of its own that chooses them before its first audio call.
+// False when the test ran in that process: the test returns at once.
 bool UseAudioDriver(const std::string& drivers, const std::string& config = "") {
-    static std::string chosen;
-    if (!chosen.empty()) return chosen == drivers + config;
-    chosen = drivers + config;
+    const std::optional<std::string> file = config.empty() ? std::nullopt : std::optional<std::string>(config);
+    if (testsupport::GetEnv("ALSOFT_DRIVERS") == drivers && testsupport::GetEnv("ALSOFT_CONF") == file) return true;
+    if (!testsupport::InOwnProcess()) return false;
     testsupport::SetEnv("ALSOFT_DRIVERS", drivers);
-    if (!config.empty()) testsupport::SetEnv("ALSOFT_CONF", config);
+    testsupport::SetEnv("ALSOFT_CONF", file);
     return true;
 }
 
@@ -210,7 +214,7 @@ TEST(AudioOutput, WavAndOggReachTheWaveDriver) {
                    "[wave]\nfile = " +
                        out + "\n",
                    dir + "alsoft.conf"));
-    if (!UseAudioDriver("wave", dir + "alsoft.conf")) GTEST_SKIP() << "needs a process of its own";
+    if (!UseAudioDriver("wave", dir + "alsoft.conf")) return;
     ASSERT_TRUE(AudioDevice::Instance().Open());
 
     ASSERT_TRUE(SaveString(MakeWav(Sine(4410, 22050), 1, 22050), dir + "sine.wav"));
@@ -233,7 +237,7 @@ TEST(AudioOutput, WavAndOggReachTheWaveDriver) {
 // loop's Update finishes it, and Close closes a device still being opened
 // as well.
 TEST(AudioDevice, AnOpeningBegunLaterIsFinishedByUpdateOrClosedByClose) {
-    if (!UseAudioDriver("null")) GTEST_SKIP() << "needs a process of its own";
+    if (!UseAudioDriver("null")) return;
     AudioDevice& audio = AudioDevice::Instance();
 
     audio.OpenLater();
@@ -267,8 +271,11 @@ TEST(AudioDevice, AnOpeningBegunLaterIsFinishedByUpdateOrClosedByClose) {
 // does) nor the loop's Update nor Open waits for it, and an opening that
 // returns after it was left behind changes nothing.
 TEST(AudioDevice, AStalledOpeningHoldsUpNothing) {
-    if (!UseAudioDriver("null")) GTEST_SKIP() << "needs a process of its own";
+    if (!UseAudioDriver("null")) return;
     AudioDevice& audio = AudioDevice::Instance();
+    // Closed, after an opening that found the device.
+    ASSERT_TRUE(audio.Open());
+    audio.Close();
     auto gate = std::make_shared<std::promise<void>>();
     auto returned = std::make_shared<std::atomic<bool>>(false);
     // Held until released, or for a minute: long enough that a wait for it shows.
@@ -302,8 +309,9 @@ TEST(AudioDevice, AStalledOpeningHoldsUpNothing) {
 // Where the system refuses a thread the device opens at once, on the
 // calling thread; an opening that finds no device says so once.
 TEST(AudioDevice, WithNoThreadToBeHadTheDeviceOpensAtOnce) {
-    if (!UseAudioDriver("null")) GTEST_SKIP() << "needs a process of its own";
+    if (!UseAudioDriver("null")) return;
     AudioDevice& audio = AudioDevice::Instance();
+    platform::ForgetThreadRefusal();
     platform::RefuseThreads(true);
     testing::internal::CaptureStdout();
     audio.OpenLater();
@@ -324,7 +332,7 @@ TEST(AudioDevice, WithNoThreadToBeHadTheDeviceOpensAtOnce) {
 }
 
 TEST(AudioChannel, PauseResumeAndStop) {
-    if (!UseAudioDriver("null")) GTEST_SKIP() << "needs a process of its own";
+    if (!UseAudioDriver("null")) return;
     ASSERT_TRUE(AudioDevice::Instance().Open());
     const auto sound = std::make_shared<Sound>(Sine(22050, 22050), 1, 22050);
 
@@ -359,7 +367,7 @@ TEST(AudioChannel, PauseResumeAndStop) {
 }
 
 TEST(AudioChannel, SettingsAreClampedAndEveryRateStillPlays) {
-    if (!UseAudioDriver("null")) GTEST_SKIP() << "needs a process of its own";
+    if (!UseAudioDriver("null")) return;
     ASSERT_TRUE(AudioDevice::Instance().Open());
     const auto sound = std::make_shared<Sound>(Sine(22050, 22050), 2, 22050);
     const auto channel = sound->Play(true);
@@ -384,7 +392,7 @@ TEST(AudioChannel, SettingsAreClampedAndEveryRateStillPlays) {
 // A channel keeps its sound alive while it plays, and a channel that the
 // caller drops keeps playing (sound effects are fired and forgotten).
 TEST(AudioChannel, PlayingChannelsOwnTheirSoundAndOutliveTheirCaller) {
-    if (!UseAudioDriver("null")) GTEST_SKIP() << "needs a process of its own";
+    if (!UseAudioDriver("null")) return;
     ASSERT_TRUE(AudioDevice::Instance().Open());
     auto sound = std::make_shared<Sound>(Sine(22050, 22050), 1, 22050);
     const std::weak_ptr<Sound> weakSound = sound;
@@ -406,7 +414,7 @@ TEST(AudioChannel, PlayingChannelsOwnTheirSoundAndOutliveTheirCaller) {
 }
 
 TEST(AudioDevice, WithoutADeviceEverySoundCallWorksSilently) {
-    if (!UseAudioDriver("zandrovia-no-such-driver")) GTEST_SKIP() << "needs a process of its own";
+    if (!UseAudioDriver("zandrovia-no-such-driver")) return;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(AudioDevice::Instance().Open());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "No audio device: sound is off\n");

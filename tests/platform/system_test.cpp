@@ -412,9 +412,10 @@ TEST(OpenUrl, HandsTheUrlToTheOpenerWithoutWaiting) {
     ASSERT_TRUE(OpenUrl(url));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "OpenUrl waited for the opener";
     // The opener, still running, is no child of ours to wait for, and no
-    // thread was started to wait for it.
+    // thread was started to wait for it (a thread that an earlier test left
+    // behind may end meanwhile).
     EXPECT_EQ(ChildCount(), 0);
-    EXPECT_EQ(threads(), threadsBefore);
+    EXPECT_LE(threads(), threadsBefore);
     // Wait for the opener's output (a file, not a time, decides the outcome).
     for (int i = 0; i < 1000 && GetFileType(dir + "url") != FileType::File; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

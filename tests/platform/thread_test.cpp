@@ -38,6 +38,8 @@ TEST(Thread, ADroppedFutureLeavesTheWorkBehind) {
 }
 
 TEST(Thread, ARefusedThreadGivesNoFutureRunsNothingAndIsLoggedOnce) {
+    // As in a process whose threads were never refused.
+    platform::ForgetThreadRefusal();
     platform::RefuseThreads(true);
     testing::internal::CaptureStdout();
     bool ran = false;

@@ -482,10 +482,10 @@ TEST(UploadQueue, FailedDecodeShowsNothingAndHoldsNothingUp) {
     }
 }
 
-// Only in a process of its own (as ctest runs each test): once a test has
-// made the GL context it stays.
+// In a process of its own: once a test has made the GL context it stays.
 TEST(UploadQueue, WithoutAGlContextTheQueueStaysUntilThereIsOne) {
-    if (platform::gl::Available()) GTEST_SKIP() << "needs a process of its own";
+    if (!testsupport::InOwnProcess()) return;
+    ASSERT_FALSE(platform::gl::Available());
     const auto pixels = Pattern(64, 48);
     const auto kept = std::make_shared<Image>(std::make_shared<Pixmap>(*pixels), TextureFlags::FilterMipmap);
     const auto decoded = Image::FromSource(

@@ -80,6 +80,18 @@ bool ProcessEnds(long long id, std::chrono::milliseconds most);
 std::vector<int> ChildProcesses(int parent, const std::string& name);
 #endif
 
+// Whether the current test runs in a process started for it alone. A test
+// that needs what only a new process has (OpenAL before its first call, as
+// it reads its configuration once; no GL context; no application object)
+// begins with
+//     if (!testsupport::InOwnProcess()) return;
+// Anywhere else this runs the test program again with only the current test
+// (--gtest_filter) and an environment variable naming it, waits for it, and
+// returns false: the current test fails with that process's output when
+// the test failed there, and is skipped when it was skipped there. In the
+// process so started it returns true and the test goes on.
+bool InOwnProcess();
+
 // Sets (or with nullopt unsets) an environment variable of the process, for
 // the C library and for programs started from here.
 void SetEnv(const std::string& name, const std::optional<std::string>& value);
