@@ -37,6 +37,7 @@
 #include "zandrovia/ui/emailkeyboard.h"
 #include "zandrovia/ui/gamegui.h"
 #include "zandrovia/ui/namekeyboard.h"
+#include "zandrovia/ui/notices.h"
 #include "zandrovia/ui/togglebox.h"
 #include "zandrovia/zandrovia.h"
 
@@ -56,6 +57,7 @@ protected:
                  EmailDisplay, Credits,          SoundToggle, MusicToggle, ImpactSound, Prefs};
         kestrum::framework::InitTaskManagerUnit();
         kestrum::framework::Message::Clear();
+        ForgetNotices();
         platform::Mouse().Reset();
         morvane::locale::LocInstance->Load("asset::translation.json", "en");
 

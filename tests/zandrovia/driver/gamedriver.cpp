@@ -41,6 +41,7 @@
 #include "zandrovia/squadron/player.h"
 #include "zandrovia/squadron/playerbullet.h"
 #include "zandrovia/taskscheduler.h"
+#include "zandrovia/ui/notices.h"
 #include "zandrovia/ui/togglebox.h"
 #include "zandrovia/zandrovia.h"
 
@@ -208,6 +209,8 @@ void GameDriver::Reset() {
     if (MousePointerRoot) MousePointerRoot->InputDevice.InitFields();
 
     ResetGameState(ResetScope::All);
+    // Notices posted before (a failed save of an earlier test) are news no more.
+    ForgetNotices();
     // The backdrop series start again: their first pictures made ready, as
     // the loader makes them at start-up, instead of loaded where they are
     // first drawn.
