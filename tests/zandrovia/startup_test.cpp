@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "kestrum-framework/config.h"
@@ -23,6 +24,7 @@
 #include "zandrovia/levels.h"
 #include "zandrovia/localization/localization.h"
 #include "zandrovia/shell/loader.h"
+#include "zandrovia/shell/scoreservice.h"
 #include "zandrovia/squadron/player.h"
 #include "zandrovia/zandrovia.h"
 
@@ -35,23 +37,61 @@ using namespace std::string_literals;
 // temporary file (of a process that no longer runs) in the home folder.
 constexpr const char* kKilledSave = ".zandrovia.pref.dat.tmp-999999999";
 
-// Runs the program's start-up once per process, from a home folder holding
-// a preferences file and a killed save's leftover, and with a German locale
-// in the environment. Returns that home folder.
-std::string StartOnce() {
-    static std::string home;
-    if (!home.empty()) return home;
-    testsupport::App();
-    home = testsupport::TempDir();
-    platform::SaveString("levelIndex=7\ninstructions1=True", home + ".zandrovia.pref.dat");
-    platform::SaveString("levelIndex=", home + kKilledSave);
-    ScopedEnv homeVar("HOME", home.c_str());
-    ScopedEnv profile("USERPROFILE", std::nullopt);
-    ScopedEnv all("LC_ALL", "de_DE.UTF-8");
-    StartGame();
-    std::setlocale(LC_ALL, "C");
-    return home;
-}
+// The program's start-up as the first start of a process runs it (any
+// program that ran before is ended), from a home folder holding a
+// preferences file and a killed save's leftover, and with a German locale
+// in the environment; the program is ended again with the object, so the
+// tests after it find no German program of this home running.
+class FreshStart {
+public:
+    FreshStart() {
+        testsupport::App();
+        EndGameForTests();
+        home = testsupport::TempDir();
+        platform::SaveString("levelIndex=7\ninstructions1=True", home + ".zandrovia.pref.dat");
+        platform::SaveString("levelIndex=", home + kKilledSave);
+        ScopedEnv homeVar("HOME", home.c_str());
+        ScopedEnv profile("USERPROFILE", std::nullopt);
+        ScopedEnv all("LC_ALL", "de_DE.UTF-8");
+        StartGame();
+        std::setlocale(LC_ALL, "C");
+    }
+    ~FreshStart() { EndGameForTests(); }
+    FreshStart(const FreshStart&) = delete;
+    FreshStart& operator=(const FreshStart&) = delete;
+
+    std::string home;
+};
+
+// Standard output captured while the object lives; a test that stops at a
+// failed assertion ends the capture too, so the output of the tests after
+// it (their failures among it) is not swallowed.
+class CapturedStdout {
+public:
+    CapturedStdout() { testing::internal::CaptureStdout(); }
+    ~CapturedStdout() {
+        if (!taken_) testing::internal::GetCapturedStdout();
+    }
+    CapturedStdout(const CapturedStdout&) = delete;
+    CapturedStdout& operator=(const CapturedStdout&) = delete;
+    // What was written, which ends the capture.
+    std::string Take() {
+        taken_ = true;
+        return testing::internal::GetCapturedStdout();
+    }
+
+private:
+    bool taken_ = false;
+};
+
+// Every thread refused while the object lives, as by a system at its limit.
+class RefusedThreads {
+public:
+    RefusedThreads() { platform::RefuseThreads(true); }
+    ~RefusedThreads() { platform::RefuseThreads(false); }
+    RefusedThreads(const RefusedThreads&) = delete;
+    RefusedThreads& operator=(const RefusedThreads&) = delete;
+};
 
 }  // namespace
 
@@ -110,6 +150,10 @@ TEST(StartUp, ZeroPad) {
 }
 
 TEST(StartUp, GlobalsAndConstantsAfterModuleStart) {
+    // The module as a process that has just begun starts it, with no score
+    // service named in the environment.
+    const ScopedEnv url(ScoreServiceUrlVariable, std::nullopt);
+    EndGameForTests();
     InitGameModule();
     EXPECT_EQ(gameState, 0);
     EXPECT_EQ(GuiMode, 0);
@@ -193,7 +237,7 @@ TEST(StartUp, ResetGameStatePutsBackItsScopeAndKeepsTheRest) {
 }
 
 TEST(StartUp, StepsRunInOrderAndTheLoaderComesFirst) {
-    StartOnce();
+    const FreshStart start;
     ASSERT_TRUE(Prefs);
     EXPECT_EQ(Prefs->ReadInt("levelIndex", 0), 7);
     EXPECT_EQ(Language, "de");
@@ -214,18 +258,19 @@ TEST(StartUp, StepsRunInOrderAndTheLoaderComesFirst) {
 }
 
 TEST(StartUp, RemovesWhatKilledSavesLeftBeforeTheFirstSave) {
-    const std::string home = StartOnce();
+    const FreshStart start;
+    const std::string& home = start.home;
     EXPECT_EQ(platform::GetFileType(home + kKilledSave), platform::FileType::None);
     EXPECT_EQ(platform::LoadString(home + ".zandrovia.pref.dat"), "levelIndex=7\ninstructions1=True");
 }
 
 TEST(StartUp, LoaderRunsOneStepPerFrameAndHandsOverToGame) {
-    StartOnce();
+    const FreshStart start;
     Loader* loader = AppWindow->LoaderScreen();
     ASSERT_EQ(AppWindow->CurrentScreen(), loader);
     platform::AppInstance& app = testsupport::App();
 
-    testing::internal::CaptureStdout();
+    CapturedStdout captured;
     int frame = 0;
     auto step = [&] {
         ++frame;
@@ -250,7 +295,7 @@ TEST(StartUp, LoaderRunsOneStepPerFrameAndHandsOverToGame) {
     EXPECT_EQ(AppWindow->CurrentScreen(), GameScreen.get());
     EXPECT_TRUE(GameScreen->Started);
     EXPECT_FALSE(GameScreen->RunOncePending);
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = captured.Take();
     EXPECT_EQ(output.find("Image not found"), std::string::npos) << output;
 
     // Everything is loaded.
@@ -357,9 +402,9 @@ TEST(StartUp, LoaderRunsOneStepPerFrameAndHandsOverToGame) {
 // the work of the threads is done on the main thread, a slice a frame, and
 // the sound device opens there too.
 TEST(StartUp, WithNoThreadToBeHadTheLoaderStillHandsOverToAReadyGame) {
-    platform::RefuseThreads(true);
-    testing::internal::CaptureStdout();
-    StartOnce();
+    std::optional<RefusedThreads> refusal(std::in_place);
+    CapturedStdout captured;
+    const FreshStart start;
     Loader* loader = AppWindow->LoaderScreen();
     platform::AppInstance& app = testsupport::App();
     for (int frame = 1; frame <= 64; ++frame) {
@@ -369,8 +414,8 @@ TEST(StartUp, WithNoThreadToBeHadTheLoaderStillHandsOverToAReadyGame) {
             ASSERT_EQ(loader->Loaded, frame - 2) << "frame " << frame;
         }
     }
-    const std::string output = testing::internal::GetCapturedStdout();
-    platform::RefuseThreads(false);
+    const std::string output = captured.Take();
+    refusal.reset();
     EXPECT_EQ(AppWindow->CurrentScreen(), GameScreen.get());
     EXPECT_TRUE(GameScreen->Started);
     EXPECT_TRUE(platform::AudioDevice::Instance().Available());
@@ -389,7 +434,7 @@ TEST(StartUp, WithNoThreadToBeHadTheLoaderStillHandsOverToAReadyGame) {
 }
 
 TEST(StartUp, EscapeOnTheLoaderEndsTheProgramWithoutSaving) {
-    StartOnce();
+    const FreshStart start;
     const std::string home = testsupport::TempDir();
     ScopedEnv homeVar("HOME", home.c_str());
     kestrum::framework::Screen* current = AppWindow->CurrentScreen();
@@ -412,7 +457,7 @@ TEST(StartUp, EscapeOnTheLoaderEndsTheProgramWithoutSaving) {
 }
 
 TEST(StartUp, LoaderCountsItsStepsWithAndWithoutDiagnostics) {
-    StartOnce();
+    const FreshStart start;
     kestrum::framework::Screen* current = AppWindow->CurrentScreen();
     for (const auto& [debug, steps] : {std::pair{false, 61}, std::pair{true, 69}}) {
         DebugPrints = debug;

@@ -78,21 +78,31 @@ int DropPointerEvents(void*, SDL_Event* event) {
     }
 }
 
-// Starts the program once per process and runs the loader into Game.
-void StartOnce() {
-    static bool started = false;
-    if (started) return;
-    started = true;
+// The program that a driver started, which the drivers after it reuse;
+// expired before the first start and once the program has ended.
+std::weak_ptr<MainWindow>& Started() {
+    static std::weak_ptr<MainWindow> window;
+    return window;
+}
+
+// The program a driver started, its Game screen current and started: a
+// program of another start (the start-up tests') is ended first and the
+// program started anew in a fresh home folder; a Game screen that was made
+// current again (a new game) is started by the frames its start takes.
+void StartProgram() {
     platform::AppInstance& app = testsupport::App();
-    Home() = testsupport::TempDir();
-    testsupport::SetEnv("HOME", Home());
-    testsupport::SetEnv("USERPROFILE", std::nullopt);
-    // No score service unless the caller names one: a game that ends
-    // downloads from a loopback port that refuses at once.
-    if (!testsupport::GetEnv(ScoreServiceUrlVariable)) {
-        testsupport::SetEnv(ScoreServiceUrlVariable, "http://127.0.0.1:9/game/index.php");
+    if (!AppWindow || Started().lock() != AppWindow) {
+        if (AppWindow) EndGameForTests();
+        Home() = testsupport::TempDir();
+        testsupport::SetEnv("HOME", Home());
+        testsupport::SetEnv("USERPROFILE", std::nullopt);
+        StartGame();
+        Started() = std::static_pointer_cast<MainWindow>(AppWindow);
+        // No score service unless the caller names one: a game that ends
+        // downloads from a loopback port that refuses at once. (The module
+        // may have read the environment before, at another test's start.)
+        ScoreServiceUrl = ScoreServiceUrlFromEnvironment("http://127.0.0.1:9/game/index.php");
     }
-    if (!AppWindow) StartGame();
     // The loader runs one step per frame and hands over to Game.
     for (int frame = 0; frame < 1000; ++frame) {
         if (AppWindow->CurrentScreen() == GameScreen.get() && GameScreen->Started) break;
@@ -157,7 +167,10 @@ std::string GameDriver::HomeDir() { return Home(); }
 
 GameDriver::GameDriver() {
     SDL_SetEventFilter(DropPointerEvents, nullptr);
-    StartOnce();
+    StartProgram();
+    // The program's home folder, which tests may have changed for a while.
+    testsupport::SetEnv("HOME", Home());
+    testsupport::SetEnv("USERPROFILE", std::nullopt);
     testsupport::App().SetTerminateHook([this] { ++terminations_; });
     Reset();
 }

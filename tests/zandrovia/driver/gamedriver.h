@@ -5,7 +5,9 @@
 // The first driver of a process starts the program as main() would, in a
 // fresh home folder and with a score service that refuses at once (unless
 // ZANDROVIA_SCORE_SERVICE_URL names one), and runs the loader into the
-// Game screen; every driver after that reuses it. Each driver installs a
+// Game screen; every driver after that reuses it, in that home folder. A
+// program that another start made (the start-up tests') is ended
+// (EndGameForTests) and the driver's started anew. Each driver installs a
 // fake millisecond clock that advances by 1000/60 ms per frame and puts
 // play back to a clean start (Reset), so that every run draws the same
 // random numbers and ends the same way. Mouse, keys and window events go
