@@ -41,6 +41,7 @@
 #include "zandrovia/squadron/player.h"
 #include "zandrovia/squadron/playerbullet.h"
 #include "zandrovia/taskscheduler.h"
+#include "zandrovia/ui/mousepointer.h"
 #include "zandrovia/ui/notices.h"
 #include "zandrovia/ui/togglebox.h"
 #include "zandrovia/zandrovia.h"
@@ -203,23 +204,40 @@ void GameDriver::Reset() {
     if (PlayerLaser) {
         PlayerLaser->Enabled(false);
         PlayerLaser->Alpha(0);
-        for (const auto& glow : PlayerLaser->Glows) glow->Enabled(false);
+        // The glows as the beam's set-up makes them (play fades them with the beam).
+        for (const auto& glow : PlayerLaser->Glows) {
+            glow->Enabled(false);
+            glow->Color = {0, 1, 0, 1};
+        }
     }
 
     // The shell as a new game finds it: no request of the score service on
-    // its way, no dialog over the pause menu, the sound and the music on.
+    // its way, no dialog over the pause menu and its close button there (the
+    // end of a game takes it away), the sound and the music on.
     StopScoreService();
-    if (const auto& pause = GuiRoots[GUI_MODE_PAUSE]; pause && pause->Modal) {
-        pause->Modal->Remove();
-        pause->Modal = nullptr;
+    if (const auto& pause = GuiRoots[GUI_MODE_PAUSE]) {
+        if (pause->Modal) {
+            pause->Modal->Remove();
+            pause->Modal = nullptr;
+        }
+        if (const auto close = pause->GetObject("close")) close->Enabled(true);
     }
     if (SoundToggle) SoundToggle->Frame = 0;
     if (MusicToggle) MusicToggle->Frame = 0;
-    // The GUI roots forget a press they saw and never saw released.
+    // The GUI roots forget a press they saw and never saw released, and the
+    // drawn pointer a drag whose release never came: it shows again.
     for (const auto& root : GuiRoots) {
         if (root) root->InputDevice.InitFields();
     }
-    if (MousePointerRoot) MousePointerRoot->InputDevice.InitFields();
+    if (MousePointerRoot) {
+        MousePointerRoot->InputDevice.InitFields();
+        for (const auto& object : MousePointerRoot->Objects) {
+            if (const auto pointer = std::dynamic_pointer_cast<MousePointer>(object)) {
+                pointer->Visible = true;
+                pointer->PressLocation = {0, 0};
+            }
+        }
+    }
 
     ResetGameState(ResetScope::All);
     // Notices posted before (a failed save of an earlier test) are news no more.
