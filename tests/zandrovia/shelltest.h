@@ -53,8 +53,8 @@ protected:
         testsupport::App();
         platform::SetMillisecsSource([this] { return now; });
         InitGameModule();
-        saved = {GuiRoots,     MousePointerRoot, PauseButton, NameEntry,   EmailEntry,  NameDisplay,
-                 EmailDisplay, Credits,          SoundToggle, MusicToggle, ImpactSound, Prefs};
+        saved = {GuiRoots, MousePointerRoot, PauseButton, NameEntry,   EmailEntry, NameDisplay,  EmailDisplay,
+                 Credits,  SoundToggle,      MusicToggle, ImpactSound, Prefs,      SystemLocale, HALL_OF_FAME_ENABLED};
         kestrum::framework::InitTaskManagerUnit();
         kestrum::framework::Message::Clear();
         ForgetNotices();
@@ -115,9 +115,10 @@ protected:
         MusicToggle = saved.musicToggle;
         ImpactSound = saved.impactSound;
         Prefs = saved.prefs;
+        SystemLocale = saved.systemLocale;
+        HALL_OF_FAME_ENABLED = saved.hallOfFame;
         StopScoreService();
-        GuiMode = GUI_MODE_PLAY;
-        gameState = STATE_PLAY;
+        ResetGameState(ResetScope::All);
         OpenWebPage = savedOpener;
         ScoreServiceUrl = savedUrl;
         kestrum::framework::SetTasksPaused(false);
@@ -218,6 +219,8 @@ protected:
         std::shared_ptr<ToggleBox> musicToggle;
         platform::SoundPtr impactSound;
         std::shared_ptr<kestrum::framework::Config> prefs;
+        std::string systemLocale;
+        bool hallOfFame = true;
     } saved;
 
     std::int64_t now = 100000;
