@@ -93,7 +93,9 @@ protected:
         // A long, silent click: every play stays on a live channel, which
         // holds a reference to the sound, so the plays can be counted. The
         // application opens its device only after its first frame, which
-        // these tests never run.
+        // these tests never run. The device has a source for so many
+        // channels only: it starts with none playing (see TearDown).
+        platform::AudioDevice::Instance().Close();
         ASSERT_TRUE(platform::AudioDevice::Instance().Open());
         ImpactSound = std::make_shared<platform::Sound>(std::vector<std::int16_t>(8000 * 600), 1, 8000);
         clicksBefore = ImpactSound.use_count();
@@ -119,6 +121,10 @@ protected:
         HALL_OF_FAME_ENABLED = saved.hallOfFame;
         StopScoreService();
         ResetGameState(ResetScope::All);
+        // The clicks' channels would play on for ten minutes, holding sources
+        // that later tests' sounds need: closing the device stops them.
+        platform::AudioDevice::Instance().Close();
+        platform::AudioDevice::Instance().Open();
         OpenWebPage = savedOpener;
         ScoreServiceUrl = savedUrl;
         kestrum::framework::SetTasksPaused(false);

@@ -224,6 +224,18 @@ void GameDriver::Reset() {
     }
     if (SoundToggle) SoundToggle->Frame = 0;
     if (MusicToggle) MusicToggle->Frame = 0;
+    // Nothing plays but the music, as the switch on starts it. The device
+    // has a source for so many channels only, and channels that earlier
+    // tests left playing (the long silences that count plays) would hold
+    // them: closing the device stops every channel. (A test that switched
+    // the music off left it stopped, too.)
+    if (platform::AudioDevice& audio = platform::AudioDevice::Instance(); audio.Available()) {
+        audio.Close();
+        audio.Open();
+    }
+    if (Music && !(MusicChannel && (MusicChannel->Playing() || MusicChannel->Paused()))) {
+        MusicChannel = Music->Play(true);
+    }
     // The GUI roots forget a press they saw and never saw released, and the
     // drawn pointer a drag whose release never came: it shows again.
     for (const auto& root : GuiRoots) {

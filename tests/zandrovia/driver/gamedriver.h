@@ -122,9 +122,10 @@ public:
     // free, the laser off as built, every play value as start-up leaves it
     // (ResetGameState), no level built, no request of the score service on
     // its way, no dialog over the pause menu, its close button there and
-    // its sound and music on, no press held in the GUI nor a drag of the
-    // drawn pointer, no notice posted or shown, the clock at 0 and running,
-    // input released, the random numbers from their start.
+    // its sound and music on (the music playing and nothing else on the
+    // sound device), no press held in the GUI nor a drag of the drawn
+    // pointer, no notice posted or shown, the clock at 0 and running, input
+    // released, the random numbers from their start.
     void Reset();
     // Play is on: the play state and a level banner that has faded out, so
     // ships fire and collect once they exist.
