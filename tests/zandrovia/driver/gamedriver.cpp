@@ -127,9 +127,16 @@ void StartProgram() {
     }
 }
 
+// Frees every slot of the pool and files its objects again in the order of
+// their slots, as the pool's fill filed them: play leaves them in the order
+// it moved them in, in which the targeting and the collisions meet them.
 void Frees(auto& pool) {
     pool.ReleaseAll();
     pool.Cursor = 0;
+    for (int i = 0; i < pool.Count; ++i) {
+        const auto item = pool.Item(i);
+        item->Layer(item->Layer());
+    }
 }
 
 template <typename Pool>
@@ -195,19 +202,22 @@ void GameDriver::Reset() {
     GameScheduler->Clear();
     GameSoundScheduler->Clear();
     soil = nullptr;
-    Frees(PlayerBulletPool);
-    Frees(AttackerBulletPool);
+    // In the order the Game screen's set-up builds them.
     Frees(TankBulletPool);
+    Frees(AttackerBulletPool);
+    Frees(PlayerBulletPool);
     Frees(TrailPool);
     Frees(ParticlePool);
     ParticleCounts.fill(0);
     if (PlayerLaser) {
         PlayerLaser->Enabled(false);
         PlayerLaser->Alpha(0);
+        PlayerLaser->Layer(PlayerLaser->Layer());
         // The glows as the beam's set-up makes them (play fades them with the beam).
         for (const auto& glow : PlayerLaser->Glows) {
             glow->Enabled(false);
             glow->Color = {0, 1, 0, 1};
+            glow->Layer(glow->Layer());
         }
     }
 

@@ -119,11 +119,12 @@ public:
     int Terminations() const { return terminations_; }
 
     // Play back at a clean start: layers and schedulers emptied, pools
-    // free, the laser off as built, every play value as start-up leaves it
-    // (ResetGameState), no level built, no request of the score service on
-    // its way, no dialog over the pause menu, its close button there and
-    // its sound and music on (the music playing and nothing else on the
-    // sound device), no press held in the GUI nor a drag of the drawn
+    // free and their objects filed in their layers in the order the set-up
+    // filed them, the laser off as built, every play value as start-up
+    // leaves it (ResetGameState), no level built, no request of the score
+    // service on its way, no dialog over the pause menu, its close button
+    // there and its sound and music on (the music playing and nothing else
+    // on the sound device), no press held in the GUI nor a drag of the drawn
     // pointer, no notice posted or shown, the clock at 0 and running, input
     // released, the random numbers from their start.
     void Reset();
