@@ -98,7 +98,7 @@ void StartProgram() {
         testsupport::SetEnv("HOME", Home());
         testsupport::SetEnv("USERPROFILE", std::nullopt);
         StartGame();
-        Started() = std::static_pointer_cast<MainWindow>(AppWindow);
+        Started() = AppWindow;
         // No score service unless the caller names one: a game that ends
         // downloads from a loopback port that refuses at once. (The module
         // may have read the environment before, at another test's start.)
