@@ -101,7 +101,8 @@ private:
     int GameFrames_ = 0;
 };
 
-// Step 1 of start-up: every module's initialiser, in the module order. Once.
+// Step 1 of start-up: every module's initialiser, in the module order. Once
+// a process (but see EndGameForTests).
 void InitGameModule();
 // Steps 2 to 7: the application object (unless one exists), the
 // preferences, the language, the localization table and the main window.

@@ -9,6 +9,7 @@
 
 #include "kestrum-framework/config.h"
 #include "kestrum-framework/contentmanager.h"
+#include "kestrum-framework/taskmanager.h"
 #include "kestrum-gui/gui.h"
 #include "platform/app.h"
 #include "platform/audio.h"
@@ -20,6 +21,8 @@
 #include "zandrovia/constants.h"
 #include "zandrovia/effects/pooledemitter.h"
 #include "zandrovia/effects/pooledparticle.h"
+#include "zandrovia/effects/trailparticle.h"
+#include "zandrovia/enemies/tankbullet.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/levels.h"
 #include "zandrovia/localization/localization.h"
@@ -431,6 +434,45 @@ TEST(StartUp, WithNoThreadToBeHadTheLoaderStillHandsOverToAReadyGame) {
     ASSERT_NE(output.find(refused), std::string::npos) << output;
     EXPECT_EQ(output.find(refused, output.find(refused) + 1), std::string::npos) << output;
     EXPECT_EQ(output.find("Image not found"), std::string::npos) << output;
+}
+
+// A program ended for tests leaves what a process that has just begun has,
+// and the next start runs as the first one of a process does: its window
+// is the application's, and its loader counts its steps in its first frame.
+TEST(StartUp, AProgramEndedForTestsStartsAgainAsTheFirstStartDoes) {
+    platform::AppInstance& app = testsupport::App();
+    {
+        const FreshStart start;
+        for (int frame = 0; frame < 100 && !GameScreen->Started; ++frame) {
+            app.RequestRender();
+            app.Step();
+        }
+        ASSERT_TRUE(GameScreen->Started);
+        ASSERT_EQ(TrailPool.Count, 16);
+        Score = 500;
+        levelIndex = 4;
+        kestrum::framework::SetTasksPaused(true);
+    }
+    EXPECT_FALSE(AppWindow);
+    EXPECT_FALSE(GameScreen);
+    EXPECT_FALSE(Prefs);
+    EXPECT_FALSE(MusicChannel);
+    EXPECT_EQ(app.MainWindow(), nullptr);
+    for (const auto& root : GuiRoots) EXPECT_FALSE(root);
+    EXPECT_EQ(TrailPool.Count + TankBulletPool.Count + ParticlePool.Count, 0);
+    EXPECT_EQ(Score, 0);
+    EXPECT_EQ(levelIndex, 0);
+    EXPECT_EQ(Language, "en");
+    EXPECT_FALSE(kestrum::framework::TasksPaused());
+
+    const FreshStart again;
+    Loader* loader = AppWindow->LoaderScreen();
+    EXPECT_EQ(app.MainWindow(), AppWindow.get());
+    ASSERT_EQ(AppWindow->CurrentScreen(), loader);
+    app.RequestRender();
+    app.Step();
+    EXPECT_EQ(loader->Steps, 61);
+    EXPECT_EQ(Language, "de");
 }
 
 TEST(StartUp, EscapeOnTheLoaderEndsTheProgramWithoutSaving) {
