@@ -23,12 +23,19 @@ bool HALL_OF_FAME_ENABLED = true;
 
 std::string ScoreServiceUrl;
 
+namespace {
+std::string& UnreadablePrefs();
+std::string& UnsavedPrefs();
+}  // namespace
+
 void InitConstantsFile() {
     CheatKeys = false;
     DebugPrints = false;
     GuiEditor = false;
     HALL_OF_FAME_ENABLED = true;
     ScoreServiceUrl = ScoreServiceUrlFromEnvironment("https://scores.zandrovia.example/game/index.php");
+    UnreadablePrefs().clear();
+    UnsavedPrefs().clear();
 }
 
 // --- Preferences file --------------------------------------------------------

@@ -96,8 +96,9 @@ constexpr std::array<platform::Vec2i, 36> TurretMuzzleOffsets{{
 
 inline const std::string PREFS_KEY_INSTRUCTIONS = "instructions1";
 
-// Gives the switches and the score service's address their start values;
-// runs before the globals file's initialiser.
+// Gives the switches and the score service's address their start values,
+// and forgets the preferences files this run could not read or save; runs
+// before the globals file's initialiser.
 void InitConstantsFile();
 
 // --- Preferences file --------------------------------------------------------

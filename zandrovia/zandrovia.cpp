@@ -314,10 +314,14 @@ void MainWindow::OnRender(platform::Canvas& canvas) {
     }
 }
 
+namespace {
+// InitGameModule has run (since the process began, or since EndGameForTests).
+bool ModuleStarted = false;
+}  // namespace
+
 void InitGameModule() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    if (ModuleStarted) return;
+    ModuleStarted = true;
     kestrum::framework::InitFrameworkModule();
     kestrum::gui::InitGuiModule();
     kestrum::scenegraph::InitScenegraphModule();
@@ -343,6 +347,20 @@ void StartGame() {
     morvane::locale::LocInstance->Load("asset::translation.json", Language);
     if (DebugPrints) platform::Log(SystemLocale + " => " + Language);
     AppWindow = std::make_shared<MainWindow>("Zandrovia", ViewSize.x, ViewSize.y, 0);
+}
+
+void EndGameForTests() {
+    StopScoreService();
+    if (MusicChannel) MusicChannel->Stop();
+    MusicChannel = nullptr;
+    // The screens go before their window, as at the end of the process.
+    GameScreen = nullptr;
+    AppWindow = nullptr;
+    Prefs = nullptr;
+    ForgetNotices();
+    kestrum::framework::InitTaskManagerUnit();
+    ModuleStarted = false;
+    InitGameModule();
 }
 
 int ZandroviaMain() {

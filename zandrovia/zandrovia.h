@@ -101,11 +101,23 @@ private:
     int GameFrames_ = 0;
 };
 
-// Step 1 of start-up: every module's initialiser, in the module order. Once.
+// Step 1 of start-up: every module's initialiser, in the module order. Once
+// a process (but see EndGameForTests).
 void InitGameModule();
 // Steps 2 to 7: the application object (unless one exists), the
 // preferences, the language, the localization table and the main window.
+// Once a process (but see EndGameForTests).
 void StartGame();
+// For tests: ends the program that StartGame started as the end of the
+// process would, and gives the game module the state of a process that has
+// just begun, so that the next StartGame starts as the first one does. The
+// score service's requests and the music stop, the Game screen, the loader
+// and the main window go, the preferences are forgotten with the notices
+// and the reports of a run, the task clock starts again, and the game's
+// initialisers run again (InitGameModule). The application object, the
+// sound device and the framework's content caches stay; what the loader and
+// the Game screen make is made anew by the next start.
+void EndGameForTests();
 // The program's entry: start-up, then the main loop. Returns only when the
 // loop ends; a second call returns at once.
 int ZandroviaMain();

@@ -93,17 +93,20 @@ TEST(GameFrame, SchedulersRunOnTheTaskClockAndStandStillWhilePaused) {
     game.Frame(7);
     EXPECT_TRUE(task->Enabled());
 
-    // The sound scheduler plays at the sound switch's master volume.
+    // The sound scheduler plays at the sound switch's master volume (the
+    // channel of an earlier play, if any, stays the latest while it is off).
     const auto beep = std::make_shared<platform::Sound>(std::vector<std::int16_t>(80000), 1, 8000);
+    const platform::ChannelPtr before = GameSoundScheduler->LastChannel();
     {
         Toggle sound(SoundToggle, 1);
         GameSoundScheduler->Add(beep, 0, 0.5f, 1, 0, 0, 0);
         game.Frame(3);
-        EXPECT_FALSE(GameSoundScheduler->LastChannel());
+        EXPECT_EQ(GameSoundScheduler->LastChannel(), before);
     }
     GameSoundScheduler->Add(beep, 0, 0.5f, 1, 0, 0, 0);
     game.Frame(3);
     ASSERT_TRUE(GameSoundScheduler->LastChannel());
+    ASSERT_NE(GameSoundScheduler->LastChannel(), before);
     EXPECT_FLOAT_EQ(GameSoundScheduler->LastChannel()->Volume(), 0.5f);
 }
 

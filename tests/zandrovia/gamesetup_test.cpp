@@ -2,6 +2,9 @@
 // the scene, its layers and pools, the laser, the start spots and the music.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "kestrum-gui/guilayer.h"
 #include "kestrum-scenegraph/camera.h"
 #include "kestrum-scenegraph/collisionmonitor.h"
@@ -57,6 +60,34 @@ Census Count(const Layer& layer) {
     }
     return c;
 }
+
+// Every image and sound the squadron uses, as a failed load leaves them,
+// while the object lives; the loaded ones come back.
+class MissingSquadronFiles {
+public:
+    MissingSquadronFiles() {
+        PlayerFrames = PlayerGhostFrames = std::make_shared<std::vector<platform::ImagePtr>>(16);
+        LaserPickupFrames = std::make_shared<std::vector<platform::ImagePtr>>(20);
+        ShieldImage = SparkBlueImage = PlayerBulletImage = LaserGreenImage = nullptr;
+        Shoot2Sound = PickupSound = Voices[Voice::Laser] = Explosion2Sound = nullptr;
+    }
+    ~MissingSquadronFiles() {
+        PlayerFrames = frames_;
+        PlayerGhostFrames = ghosts_;
+        LaserPickupFrames = laserFrames_;
+        ShieldImage = images_[0], SparkBlueImage = images_[1], PlayerBulletImage = images_[2];
+        LaserGreenImage = images_[3];
+        Shoot2Sound = sounds_[0], PickupSound = sounds_[1], Voices[Voice::Laser] = sounds_[2];
+        Explosion2Sound = sounds_[3];
+    }
+    MissingSquadronFiles(const MissingSquadronFiles&) = delete;
+    MissingSquadronFiles& operator=(const MissingSquadronFiles&) = delete;
+
+private:
+    const ImageArray frames_ = PlayerFrames, ghosts_ = PlayerGhostFrames, laserFrames_ = LaserPickupFrames;
+    const platform::ImagePtr images_[4] = {ShieldImage, SparkBlueImage, PlayerBulletImage, LaserGreenImage};
+    const platform::SoundPtr sounds_[4] = {Shoot2Sound, PickupSound, Voices[Voice::Laser], Explosion2Sound};
+};
 
 }  // namespace
 
@@ -167,15 +198,7 @@ TEST(GameSetUp, ANewStartBuildsNothingAgain) {
 
 TEST(GameSetUp, MissingImagesAndSoundsDrawAndPlayNothingAndNeverCrash) {
     gamedriver::GameDriver game;
-    // Every image and sound the squadron uses, as a failed load leaves them.
-    const auto nulls = std::make_shared<std::vector<platform::ImagePtr>>(16);
-    const ImageArray frames = PlayerFrames, ghosts = PlayerGhostFrames, laserFrames = LaserPickupFrames;
-    const platform::ImagePtr images[] = {ShieldImage, SparkBlueImage, PlayerBulletImage, LaserGreenImage};
-    const platform::SoundPtr sounds[] = {Shoot2Sound, PickupSound, Voices[Voice::Laser], Explosion2Sound};
-    PlayerFrames = PlayerGhostFrames = nulls;
-    LaserPickupFrames = std::make_shared<std::vector<platform::ImagePtr>>(20);
-    ShieldImage = SparkBlueImage = PlayerBulletImage = LaserGreenImage = nullptr;
-    Shoot2Sound = PickupSound = Voices[Voice::Laser] = Explosion2Sound = nullptr;
+    const MissingSquadronFiles missing;
 
     game.StartPlay();
     game.HoldPlay = true;
@@ -204,13 +227,12 @@ TEST(GameSetUp, MissingImagesAndSoundsDrawAndPlayNothingAndNeverCrash) {
     EXPECT_EQ(lit, 0);
     ship->OnOutro(nullptr);
     ship->Remove();
+    // The beam of the test's own and its glows leave the effects layer.
     laser->Enabled(false);
     laser->Tattooed = false;
     laser->Remove();
-
-    PlayerFrames = frames;
-    PlayerGhostFrames = ghosts;
-    LaserPickupFrames = laserFrames;
-    ShieldImage = images[0], SparkBlueImage = images[1], PlayerBulletImage = images[2], LaserGreenImage = images[3];
-    Shoot2Sound = sounds[0], PickupSound = sounds[1], Voices[Voice::Laser] = sounds[2], Explosion2Sound = sounds[3];
+    for (const auto& glow : laser->Glows) {
+        glow->Tattooed = false;
+        glow->Remove();
+    }
 }

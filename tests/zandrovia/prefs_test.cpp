@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "kestrum-framework/config.h"
@@ -28,11 +30,18 @@
 
 namespace {
 
-// Points the home folder at a fresh temporary folder for one test.
+// Points the home folder at a fresh temporary folder for one test, with
+// play as start-up leaves it: no preferences read yet and no name or e-mail
+// keyboard (whose texts a save would write). The preferences and keyboards
+// of a Game screen that ran in this process come back afterwards.
 class TempHome : public testing::Test {
 protected:
     void SetUp() override {
         InitGameModule();
+        ResetGameState(ResetScope::All);
+        oldPrefs_ = std::exchange(Prefs, nullptr);
+        oldNameEntry_ = std::exchange(NameEntry, nullptr);
+        oldEmailEntry_ = std::exchange(EmailEntry, nullptr);
         home_ = testsupport::TempDir();
         oldHome_ = testsupport::GetEnv("HOME").value_or("");
         oldProfile_ = testsupport::GetEnv("USERPROFILE");
@@ -43,12 +52,17 @@ protected:
         if (oldHome_.empty()) testsupport::SetEnv("HOME", std::nullopt);
         else testsupport::SetEnv("HOME", oldHome_);
         testsupport::SetEnv("USERPROFILE", oldProfile_);
-        Prefs = nullptr;
-        levelIndex = 0;
+        Prefs = oldPrefs_;
+        NameEntry = oldNameEntry_;
+        EmailEntry = oldEmailEntry_;
+        ResetGameState(ResetScope::All);
     }
     std::string home_;
     std::string oldHome_;
     std::optional<std::string> oldProfile_;
+    std::shared_ptr<kestrum::framework::Config> oldPrefs_;
+    std::shared_ptr<NameKeyboard> oldNameEntry_;
+    std::shared_ptr<EmailKeyboard> oldEmailEntry_;
 };
 
 kestrum::framework::Config Parsed(const std::string& text) {

@@ -37,6 +37,7 @@
 #include "zandrovia/ui/emailkeyboard.h"
 #include "zandrovia/ui/gamegui.h"
 #include "zandrovia/ui/namekeyboard.h"
+#include "zandrovia/ui/notices.h"
 #include "zandrovia/ui/togglebox.h"
 #include "zandrovia/zandrovia.h"
 
@@ -52,10 +53,11 @@ protected:
         testsupport::App();
         platform::SetMillisecsSource([this] { return now; });
         InitGameModule();
-        saved = {GuiRoots,     MousePointerRoot, PauseButton, NameEntry,   EmailEntry,  NameDisplay,
-                 EmailDisplay, Credits,          SoundToggle, MusicToggle, ImpactSound, Prefs};
+        saved = {GuiRoots, MousePointerRoot, PauseButton, NameEntry,   EmailEntry, NameDisplay,  EmailDisplay,
+                 Credits,  SoundToggle,      MusicToggle, ImpactSound, Prefs,      SystemLocale, HALL_OF_FAME_ENABLED};
         kestrum::framework::InitTaskManagerUnit();
         kestrum::framework::Message::Clear();
+        ForgetNotices();
         platform::Mouse().Reset();
         morvane::locale::LocInstance->Load("asset::translation.json", "en");
 
@@ -91,7 +93,9 @@ protected:
         // A long, silent click: every play stays on a live channel, which
         // holds a reference to the sound, so the plays can be counted. The
         // application opens its device only after its first frame, which
-        // these tests never run.
+        // these tests never run. The device has a source for so many
+        // channels only: it starts with none playing (see TearDown).
+        platform::AudioDevice::Instance().Close();
         ASSERT_TRUE(platform::AudioDevice::Instance().Open());
         ImpactSound = std::make_shared<platform::Sound>(std::vector<std::int16_t>(8000 * 600), 1, 8000);
         clicksBefore = ImpactSound.use_count();
@@ -113,9 +117,14 @@ protected:
         MusicToggle = saved.musicToggle;
         ImpactSound = saved.impactSound;
         Prefs = saved.prefs;
+        SystemLocale = saved.systemLocale;
+        HALL_OF_FAME_ENABLED = saved.hallOfFame;
         StopScoreService();
-        GuiMode = GUI_MODE_PLAY;
-        gameState = STATE_PLAY;
+        ResetGameState(ResetScope::All);
+        // The clicks' channels would play on for ten minutes, holding sources
+        // that later tests' sounds need: closing the device stops them.
+        platform::AudioDevice::Instance().Close();
+        platform::AudioDevice::Instance().Open();
         OpenWebPage = savedOpener;
         ScoreServiceUrl = savedUrl;
         kestrum::framework::SetTasksPaused(false);
@@ -216,6 +225,8 @@ protected:
         std::shared_ptr<ToggleBox> musicToggle;
         platform::SoundPtr impactSound;
         std::shared_ptr<kestrum::framework::Config> prefs;
+        std::string systemLocale;
+        bool hallOfFame = true;
     } saved;
 
     std::int64_t now = 100000;

@@ -4,10 +4,12 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "kestrum-framework/config.h"
 #include "kestrum-framework/contentmanager.h"
+#include "kestrum-framework/taskmanager.h"
 #include "kestrum-gui/gui.h"
 #include "platform/app.h"
 #include "platform/audio.h"
@@ -19,10 +21,13 @@
 #include "zandrovia/constants.h"
 #include "zandrovia/effects/pooledemitter.h"
 #include "zandrovia/effects/pooledparticle.h"
+#include "zandrovia/effects/trailparticle.h"
+#include "zandrovia/enemies/tankbullet.h"
 #include "zandrovia/globals.h"
 #include "zandrovia/levels.h"
 #include "zandrovia/localization/localization.h"
 #include "zandrovia/shell/loader.h"
+#include "zandrovia/shell/scoreservice.h"
 #include "zandrovia/squadron/player.h"
 #include "zandrovia/zandrovia.h"
 
@@ -35,23 +40,61 @@ using namespace std::string_literals;
 // temporary file (of a process that no longer runs) in the home folder.
 constexpr const char* kKilledSave = ".zandrovia.pref.dat.tmp-999999999";
 
-// Runs the program's start-up once per process, from a home folder holding
-// a preferences file and a killed save's leftover, and with a German locale
-// in the environment. Returns that home folder.
-std::string StartOnce() {
-    static std::string home;
-    if (!home.empty()) return home;
-    testsupport::App();
-    home = testsupport::TempDir();
-    platform::SaveString("levelIndex=7\ninstructions1=True", home + ".zandrovia.pref.dat");
-    platform::SaveString("levelIndex=", home + kKilledSave);
-    ScopedEnv homeVar("HOME", home.c_str());
-    ScopedEnv profile("USERPROFILE", std::nullopt);
-    ScopedEnv all("LC_ALL", "de_DE.UTF-8");
-    StartGame();
-    std::setlocale(LC_ALL, "C");
-    return home;
-}
+// The program's start-up as the first start of a process runs it (any
+// program that ran before is ended), from a home folder holding a
+// preferences file and a killed save's leftover, and with a German locale
+// in the environment; the program is ended again with the object, so the
+// tests after it find no German program of this home running.
+class FreshStart {
+public:
+    FreshStart() {
+        testsupport::App();
+        EndGameForTests();
+        home = testsupport::TempDir();
+        platform::SaveString("levelIndex=7\ninstructions1=True", home + ".zandrovia.pref.dat");
+        platform::SaveString("levelIndex=", home + kKilledSave);
+        ScopedEnv homeVar("HOME", home.c_str());
+        ScopedEnv profile("USERPROFILE", std::nullopt);
+        ScopedEnv all("LC_ALL", "de_DE.UTF-8");
+        StartGame();
+        std::setlocale(LC_ALL, "C");
+    }
+    ~FreshStart() { EndGameForTests(); }
+    FreshStart(const FreshStart&) = delete;
+    FreshStart& operator=(const FreshStart&) = delete;
+
+    std::string home;
+};
+
+// Standard output captured while the object lives; a test that stops at a
+// failed assertion ends the capture too, so the output of the tests after
+// it (their failures among it) is not swallowed.
+class CapturedStdout {
+public:
+    CapturedStdout() { testing::internal::CaptureStdout(); }
+    ~CapturedStdout() {
+        if (!taken_) testing::internal::GetCapturedStdout();
+    }
+    CapturedStdout(const CapturedStdout&) = delete;
+    CapturedStdout& operator=(const CapturedStdout&) = delete;
+    // What was written, which ends the capture.
+    std::string Take() {
+        taken_ = true;
+        return testing::internal::GetCapturedStdout();
+    }
+
+private:
+    bool taken_ = false;
+};
+
+// Every thread refused while the object lives, as by a system at its limit.
+class RefusedThreads {
+public:
+    RefusedThreads() { platform::RefuseThreads(true); }
+    ~RefusedThreads() { platform::RefuseThreads(false); }
+    RefusedThreads(const RefusedThreads&) = delete;
+    RefusedThreads& operator=(const RefusedThreads&) = delete;
+};
 
 }  // namespace
 
@@ -110,6 +153,10 @@ TEST(StartUp, ZeroPad) {
 }
 
 TEST(StartUp, GlobalsAndConstantsAfterModuleStart) {
+    // The module as a process that has just begun starts it, with no score
+    // service named in the environment.
+    const ScopedEnv url(ScoreServiceUrlVariable, std::nullopt);
+    EndGameForTests();
     InitGameModule();
     EXPECT_EQ(gameState, 0);
     EXPECT_EQ(GuiMode, 0);
@@ -193,7 +240,7 @@ TEST(StartUp, ResetGameStatePutsBackItsScopeAndKeepsTheRest) {
 }
 
 TEST(StartUp, StepsRunInOrderAndTheLoaderComesFirst) {
-    StartOnce();
+    const FreshStart start;
     ASSERT_TRUE(Prefs);
     EXPECT_EQ(Prefs->ReadInt("levelIndex", 0), 7);
     EXPECT_EQ(Language, "de");
@@ -214,18 +261,19 @@ TEST(StartUp, StepsRunInOrderAndTheLoaderComesFirst) {
 }
 
 TEST(StartUp, RemovesWhatKilledSavesLeftBeforeTheFirstSave) {
-    const std::string home = StartOnce();
+    const FreshStart start;
+    const std::string& home = start.home;
     EXPECT_EQ(platform::GetFileType(home + kKilledSave), platform::FileType::None);
     EXPECT_EQ(platform::LoadString(home + ".zandrovia.pref.dat"), "levelIndex=7\ninstructions1=True");
 }
 
 TEST(StartUp, LoaderRunsOneStepPerFrameAndHandsOverToGame) {
-    StartOnce();
+    const FreshStart start;
     Loader* loader = AppWindow->LoaderScreen();
     ASSERT_EQ(AppWindow->CurrentScreen(), loader);
     platform::AppInstance& app = testsupport::App();
 
-    testing::internal::CaptureStdout();
+    CapturedStdout captured;
     int frame = 0;
     auto step = [&] {
         ++frame;
@@ -250,7 +298,7 @@ TEST(StartUp, LoaderRunsOneStepPerFrameAndHandsOverToGame) {
     EXPECT_EQ(AppWindow->CurrentScreen(), GameScreen.get());
     EXPECT_TRUE(GameScreen->Started);
     EXPECT_FALSE(GameScreen->RunOncePending);
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = captured.Take();
     EXPECT_EQ(output.find("Image not found"), std::string::npos) << output;
 
     // Everything is loaded.
@@ -357,9 +405,9 @@ TEST(StartUp, LoaderRunsOneStepPerFrameAndHandsOverToGame) {
 // the work of the threads is done on the main thread, a slice a frame, and
 // the sound device opens there too.
 TEST(StartUp, WithNoThreadToBeHadTheLoaderStillHandsOverToAReadyGame) {
-    platform::RefuseThreads(true);
-    testing::internal::CaptureStdout();
-    StartOnce();
+    std::optional<RefusedThreads> refusal(std::in_place);
+    CapturedStdout captured;
+    const FreshStart start;
     Loader* loader = AppWindow->LoaderScreen();
     platform::AppInstance& app = testsupport::App();
     for (int frame = 1; frame <= 64; ++frame) {
@@ -369,8 +417,8 @@ TEST(StartUp, WithNoThreadToBeHadTheLoaderStillHandsOverToAReadyGame) {
             ASSERT_EQ(loader->Loaded, frame - 2) << "frame " << frame;
         }
     }
-    const std::string output = testing::internal::GetCapturedStdout();
-    platform::RefuseThreads(false);
+    const std::string output = captured.Take();
+    refusal.reset();
     EXPECT_EQ(AppWindow->CurrentScreen(), GameScreen.get());
     EXPECT_TRUE(GameScreen->Started);
     EXPECT_TRUE(platform::AudioDevice::Instance().Available());
@@ -388,8 +436,47 @@ TEST(StartUp, WithNoThreadToBeHadTheLoaderStillHandsOverToAReadyGame) {
     EXPECT_EQ(output.find("Image not found"), std::string::npos) << output;
 }
 
+// A program ended for tests leaves what a process that has just begun has,
+// and the next start runs as the first one of a process does: its window
+// is the application's, and its loader counts its steps in its first frame.
+TEST(StartUp, AProgramEndedForTestsStartsAgainAsTheFirstStartDoes) {
+    platform::AppInstance& app = testsupport::App();
+    {
+        const FreshStart start;
+        for (int frame = 0; frame < 100 && !GameScreen->Started; ++frame) {
+            app.RequestRender();
+            app.Step();
+        }
+        ASSERT_TRUE(GameScreen->Started);
+        ASSERT_EQ(TrailPool.Count, 16);
+        Score = 500;
+        levelIndex = 4;
+        kestrum::framework::SetTasksPaused(true);
+    }
+    EXPECT_FALSE(AppWindow);
+    EXPECT_FALSE(GameScreen);
+    EXPECT_FALSE(Prefs);
+    EXPECT_FALSE(MusicChannel);
+    EXPECT_EQ(app.MainWindow(), nullptr);
+    for (const auto& root : GuiRoots) EXPECT_FALSE(root);
+    EXPECT_EQ(TrailPool.Count + TankBulletPool.Count + ParticlePool.Count, 0);
+    EXPECT_EQ(Score, 0);
+    EXPECT_EQ(levelIndex, 0);
+    EXPECT_EQ(Language, "en");
+    EXPECT_FALSE(kestrum::framework::TasksPaused());
+
+    const FreshStart again;
+    Loader* loader = AppWindow->LoaderScreen();
+    EXPECT_EQ(app.MainWindow(), AppWindow.get());
+    ASSERT_EQ(AppWindow->CurrentScreen(), loader);
+    app.RequestRender();
+    app.Step();
+    EXPECT_EQ(loader->Steps, 61);
+    EXPECT_EQ(Language, "de");
+}
+
 TEST(StartUp, EscapeOnTheLoaderEndsTheProgramWithoutSaving) {
-    StartOnce();
+    const FreshStart start;
     const std::string home = testsupport::TempDir();
     ScopedEnv homeVar("HOME", home.c_str());
     kestrum::framework::Screen* current = AppWindow->CurrentScreen();
@@ -412,7 +499,7 @@ TEST(StartUp, EscapeOnTheLoaderEndsTheProgramWithoutSaving) {
 }
 
 TEST(StartUp, LoaderCountsItsStepsWithAndWithoutDiagnostics) {
-    StartOnce();
+    const FreshStart start;
     kestrum::framework::Screen* current = AppWindow->CurrentScreen();
     for (const auto& [debug, steps] : {std::pair{false, 61}, std::pair{true, 69}}) {
         DebugPrints = debug;

@@ -41,6 +41,8 @@
 #include "zandrovia/squadron/player.h"
 #include "zandrovia/squadron/playerbullet.h"
 #include "zandrovia/taskscheduler.h"
+#include "zandrovia/ui/mousepointer.h"
+#include "zandrovia/ui/notices.h"
 #include "zandrovia/ui/togglebox.h"
 #include "zandrovia/zandrovia.h"
 
@@ -77,21 +79,31 @@ int DropPointerEvents(void*, SDL_Event* event) {
     }
 }
 
-// Starts the program once per process and runs the loader into Game.
-void StartOnce() {
-    static bool started = false;
-    if (started) return;
-    started = true;
+// The program that a driver started, which the drivers after it reuse;
+// expired before the first start and once the program has ended.
+std::weak_ptr<MainWindow>& Started() {
+    static std::weak_ptr<MainWindow> window;
+    return window;
+}
+
+// The program a driver started, its Game screen current and started: a
+// program of another start (the start-up tests') is ended first and the
+// program started anew in a fresh home folder; a Game screen that was made
+// current again (a new game) is started by the frames its start takes.
+void StartProgram() {
     platform::AppInstance& app = testsupport::App();
-    Home() = testsupport::TempDir();
-    testsupport::SetEnv("HOME", Home());
-    testsupport::SetEnv("USERPROFILE", std::nullopt);
-    // No score service unless the caller names one: a game that ends
-    // downloads from a loopback port that refuses at once.
-    if (!testsupport::GetEnv(ScoreServiceUrlVariable)) {
-        testsupport::SetEnv(ScoreServiceUrlVariable, "http://127.0.0.1:9/game/index.php");
+    if (!AppWindow || Started().lock() != AppWindow) {
+        if (AppWindow) EndGameForTests();
+        Home() = testsupport::TempDir();
+        testsupport::SetEnv("HOME", Home());
+        testsupport::SetEnv("USERPROFILE", std::nullopt);
+        StartGame();
+        Started() = AppWindow;
+        // No score service unless the caller names one: a game that ends
+        // downloads from a loopback port that refuses at once. (The module
+        // may have read the environment before, at another test's start.)
+        ScoreServiceUrl = ScoreServiceUrlFromEnvironment("http://127.0.0.1:9/game/index.php");
     }
-    if (!AppWindow) StartGame();
     // The loader runs one step per frame and hands over to Game.
     for (int frame = 0; frame < 1000; ++frame) {
         if (AppWindow->CurrentScreen() == GameScreen.get() && GameScreen->Started) break;
@@ -115,9 +127,16 @@ void StartOnce() {
     }
 }
 
+// Frees every slot of the pool and files its objects again in the order of
+// their slots, as the pool's fill filed them: play leaves them in the order
+// it moved them in, in which the targeting and the collisions meet them.
 void Frees(auto& pool) {
     pool.ReleaseAll();
     pool.Cursor = 0;
+    for (int i = 0; i < pool.Count; ++i) {
+        const auto item = pool.Item(i);
+        item->Layer(item->Layer());
+    }
 }
 
 template <typename Pool>
@@ -156,7 +175,10 @@ std::string GameDriver::HomeDir() { return Home(); }
 
 GameDriver::GameDriver() {
     SDL_SetEventFilter(DropPointerEvents, nullptr);
-    StartOnce();
+    StartProgram();
+    // The program's home folder, which tests may have changed for a while.
+    testsupport::SetEnv("HOME", Home());
+    testsupport::SetEnv("USERPROFILE", std::nullopt);
     testsupport::App().SetTerminateHook([this] { ++terminations_; });
     Reset();
 }
@@ -180,34 +202,68 @@ void GameDriver::Reset() {
     GameScheduler->Clear();
     GameSoundScheduler->Clear();
     soil = nullptr;
-    Frees(PlayerBulletPool);
-    Frees(AttackerBulletPool);
+    // In the order the Game screen's set-up builds them.
     Frees(TankBulletPool);
+    Frees(AttackerBulletPool);
+    Frees(PlayerBulletPool);
     Frees(TrailPool);
     Frees(ParticlePool);
     ParticleCounts.fill(0);
     if (PlayerLaser) {
         PlayerLaser->Enabled(false);
         PlayerLaser->Alpha(0);
-        for (const auto& glow : PlayerLaser->Glows) glow->Enabled(false);
+        PlayerLaser->Layer(PlayerLaser->Layer());
+        // The glows as the beam's set-up makes them (play fades them with the beam).
+        for (const auto& glow : PlayerLaser->Glows) {
+            glow->Enabled(false);
+            glow->Color = {0, 1, 0, 1};
+            glow->Layer(glow->Layer());
+        }
     }
 
     // The shell as a new game finds it: no request of the score service on
-    // its way, no dialog over the pause menu, the sound and the music on.
+    // its way, no dialog over the pause menu and its close button there (the
+    // end of a game takes it away), the sound and the music on.
     StopScoreService();
-    if (const auto& pause = GuiRoots[GUI_MODE_PAUSE]; pause && pause->Modal) {
-        pause->Modal->Remove();
-        pause->Modal = nullptr;
+    if (const auto& pause = GuiRoots[GUI_MODE_PAUSE]) {
+        if (pause->Modal) {
+            pause->Modal->Remove();
+            pause->Modal = nullptr;
+        }
+        if (const auto close = pause->GetObject("close")) close->Enabled(true);
     }
     if (SoundToggle) SoundToggle->Frame = 0;
     if (MusicToggle) MusicToggle->Frame = 0;
-    // The GUI roots forget a press they saw and never saw released.
+    // Nothing plays but the music, as the switch on starts it. The device
+    // has a source for so many channels only, and channels that earlier
+    // tests left playing (the long silences that count plays) would hold
+    // them: closing the device stops every channel. (A test that switched
+    // the music off left it stopped, too.)
+    if (platform::AudioDevice& audio = platform::AudioDevice::Instance(); audio.Available()) {
+        audio.Close();
+        audio.Open();
+    }
+    if (Music && !(MusicChannel && (MusicChannel->Playing() || MusicChannel->Paused()))) {
+        MusicChannel = Music->Play(true);
+    }
+    // The GUI roots forget a press they saw and never saw released, and the
+    // drawn pointer a drag whose release never came: it shows again.
     for (const auto& root : GuiRoots) {
         if (root) root->InputDevice.InitFields();
     }
-    if (MousePointerRoot) MousePointerRoot->InputDevice.InitFields();
+    if (MousePointerRoot) {
+        MousePointerRoot->InputDevice.InitFields();
+        for (const auto& object : MousePointerRoot->Objects) {
+            if (const auto pointer = std::dynamic_pointer_cast<MousePointer>(object)) {
+                pointer->Visible = true;
+                pointer->PressLocation = {0, 0};
+            }
+        }
+    }
 
     ResetGameState(ResetScope::All);
+    // Notices posted before (a failed save of an earlier test) are news no more.
+    ForgetNotices();
     // The backdrop series start again: their first pictures made ready, as
     // the loader makes them at start-up, instead of loaded where they are
     // first drawn.

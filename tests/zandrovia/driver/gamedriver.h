@@ -5,7 +5,9 @@
 // The first driver of a process starts the program as main() would, in a
 // fresh home folder and with a score service that refuses at once (unless
 // ZANDROVIA_SCORE_SERVICE_URL names one), and runs the loader into the
-// Game screen; every driver after that reuses it. Each driver installs a
+// Game screen; every driver after that reuses it, in that home folder. A
+// program that another start made (the start-up tests') is ended
+// (EndGameForTests) and the driver's started anew. Each driver installs a
 // fake millisecond clock that advances by 1000/60 ms per frame and puts
 // play back to a clean start (Reset), so that every run draws the same
 // random numbers and ends the same way. Mouse, keys and window events go
@@ -117,11 +119,14 @@ public:
     int Terminations() const { return terminations_; }
 
     // Play back at a clean start: layers and schedulers emptied, pools
-    // free, every play value as a new game sets it, no level built, no
-    // request of the score service on its way, no dialog over the pause
-    // menu and its sound and music on, no press held
-    // in the GUI, the clock at 0 and running, input released, the random
-    // numbers from their start.
+    // free and their objects filed in their layers in the order the set-up
+    // filed them, the laser off as built, every play value as start-up
+    // leaves it (ResetGameState), no level built, no request of the score
+    // service on its way, no dialog over the pause menu, its close button
+    // there and its sound and music on (the music playing and nothing else
+    // on the sound device), no press held in the GUI nor a drag of the drawn
+    // pointer, no notice posted or shown, the clock at 0 and running, input
+    // released, the random numbers from their start.
     void Reset();
     // Play is on: the play state and a level banner that has faded out, so
     // ships fire and collect once they exist.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 
 #include "kestrum-framework/taskmanager.h"
@@ -15,19 +16,23 @@
 
 namespace {
 
-// A filled pool in a layer of its own, under a clock the test drives.
+// A filled pool in a layer of its own, under a clock the test drives. The
+// game's pool and counters (of a Game screen that ran in this process) come
+// back afterwards.
 class ParticlePoolTest : public testing::Test {
 protected:
     void SetUp() override {
         InitGameModule();
+        savedPool_ = ParticlePool;
+        savedCounts_ = ParticleCounts;
         platform::SetMillisecsSource([this] { return now_; });
         kestrum::framework::InitTaskManagerUnit();
         layer_ = kestrum::scenegraph::Layer::New();
         FillParticlePool(layer_.get());
     }
     void TearDown() override {
-        ParticlePool.Clear();
-        ParticleCounts.fill(0);
+        ParticlePool = savedPool_;
+        ParticleCounts = savedCounts_;
         kestrum::framework::InitTaskManagerUnit();
         platform::SetMillisecsSource({});
     }
@@ -54,6 +59,8 @@ protected:
 
     std::int64_t now_ = 1000;
     std::shared_ptr<kestrum::scenegraph::Layer> layer_;
+    kestrum::framework::ObjectPool<PooledParticle> savedPool_;
+    std::array<int, ParticleKinds> savedCounts_{};
 };
 
 }  // namespace

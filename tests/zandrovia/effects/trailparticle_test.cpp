@@ -12,6 +12,17 @@
 
 namespace {
 
+// The tests fill TrailPool with particles of their own; the game's pool (of
+// a Game screen that ran in this process) comes back afterwards.
+class TrailParticleTest : public testing::Test {
+protected:
+    void SetUp() override { saved_ = TrailPool; }
+    void TearDown() override { TrailPool = saved_; }
+
+private:
+    kestrum::framework::ObjectPool<TrailParticle> saved_;
+};
+
 // A pool of count particles in a layer of their own, as the game screen builds it.
 std::shared_ptr<kestrum::scenegraph::Layer> FillPool(int count) {
     auto layer = kestrum::scenegraph::Layer::New();
@@ -27,7 +38,7 @@ int Live() {
 
 }  // namespace
 
-TEST(TrailParticle, BurstsTakeOnlyFreeParticles) {
+TEST_F(TrailParticleTest, BurstsTakeOnlyFreeParticles) {
     platform::ResetRnd();
     const auto layer = FillPool(16);
     TrailParticle::Create(13, 10, 20, 1.0f);
@@ -60,10 +71,9 @@ TEST(TrailParticle, BurstsTakeOnlyFreeParticles) {
     EXPECT_EQ(Live(), 0);
     EXPECT_EQ(layer->CountLayerObjects(), 16);
     EXPECT_TRUE(TrailPool.Acquire());
-    TrailPool.Clear();
 }
 
-TEST(TrailParticle, FliesStretchesAndReturnsInItsTwoHundredAndFirstUpdate) {
+TEST_F(TrailParticleTest, FliesStretchesAndReturnsInItsTwoHundredAndFirstUpdate) {
     const auto layer = FillPool(1);
     const auto particle = TrailPool.Acquire();
     particle->Init(0, 0, 1.0f);
@@ -84,5 +94,4 @@ TEST(TrailParticle, FliesStretchesAndReturnsInItsTwoHundredAndFirstUpdate) {
     EXPECT_EQ(TrailPool.Acquire(), particle);
     particle->Remove();
     EXPECT_EQ(TrailPool.Acquire(), nullptr);
-    TrailPool.Clear();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -26,6 +27,23 @@ struct Recorder {
 
 std::vector<std::string> freeTexts;
 void FreeCallback(const std::string& text) { freeTexts.push_back(text); }
+
+// The module's instance (LocInstance) replaced by a new one for the test's
+// time; the instance of a Game screen that ran in this process, whose texts
+// are bound to it, comes back.
+class OwnModuleInstance {
+public:
+    OwnModuleInstance() {
+        InitLocalizationModule();
+        saved_ = std::exchange(LocInstance, std::make_shared<Localization>("en"));
+    }
+    ~OwnModuleInstance() { LocInstance = saved_; }
+    OwnModuleInstance(const OwnModuleInstance&) = delete;
+    OwnModuleInstance& operator=(const OwnModuleInstance&) = delete;
+
+private:
+    std::shared_ptr<Localization> saved_;
+};
 
 class Bindings : public ::testing::Test {
 protected:
@@ -184,7 +202,7 @@ TEST_F(Bindings, ReLocalizationSkipsCallbacksUnboundOrBoundDuringIt) {
 }
 
 TEST(LocString, FollowsItsKeyAndUnbindsWhenItGoes) {
-    InitLocalizationModule();
+    const OwnModuleInstance module;
     const std::string dir = testsupport::TempDir();
     platform::SaveString(kFile, dir + "t.json");
     LocInstance->Load(dir + "t.json", "en");
@@ -205,7 +223,7 @@ TEST(LocString, FollowsItsKeyAndUnbindsWhenItGoes) {
 // A string destroyed by another binding's callback during a language switch
 // is not called after its destruction.
 TEST(LocString, AStringDestroyedDuringALanguageSwitchIsNotCalled) {
-    InitLocalizationModule();
+    const OwnModuleInstance module;
     const std::string dir = testsupport::TempDir();
     platform::SaveString(kFile, dir + "t.json");
     LocInstance->Load(dir + "t.json", "en");

@@ -21,7 +21,6 @@
 #include "kestrum-gui/guilayer.h"
 #include "platform/files.h"
 #include "platform/input.h"
-#include "platform/text.h"
 #include "zandrovia/constants.h"
 #include "zandrovia/driver/gamedriver.h"
 #include "zandrovia/globals.h"
@@ -85,6 +84,15 @@ protected:
             if (label && label->Text() == text) return label;
         }
         return nullptr;
+    }
+    // The names in the home folder, sorted.
+    static std::vector<std::string> HomeFiles() {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(GameDriver::HomeDir())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
     bool Title() { return CreditLabel("HALL OF FAME") != nullptr; }
     bool Rows() { return CreditLabel("NINA") != nullptr; }
@@ -158,6 +166,8 @@ TEST_F(HallOfFameWait, FramesKeepComingWhileTheServiceStallsOrFloods) {
     } cases[] = {{"stall", 0}, {"flood", 4000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
+        // What the home folder holds already (the preferences that earlier play saved).
+        const std::vector<std::string> before = HomeFiles();
         Serve(c.mode, c.delayMs);
         // The downloader's own time-out comes too late: the game's bound
         // (stall) or the reply cap (flood) ends it.
@@ -179,10 +189,8 @@ TEST_F(HallOfFameWait, FramesKeepComingWhileTheServiceStallsOrFloods) {
         EXPECT_TRUE(Title());
         EXPECT_FALSE(Rows());
         EXPECT_EQ(GuiMode, GUI_MODE_PAUSE);
-        for (const auto& entry : std::filesystem::directory_iterator(GameDriver::HomeDir())) {
-            EXPECT_FALSE(platform::StartsWith(entry.path().filename().string(), ".zandrovia")) << entry.path();
-            EXPECT_FALSE(platform::StartsWith(entry.path().filename().string(), ".wget")) << entry.path();
-        }
+        // Neither the game nor the downloader left a file in the home folder.
+        EXPECT_EQ(HomeFiles(), before);
     }
 }
 

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -91,12 +92,15 @@ void WriteFakeWget(const std::string& dir) {
 std::string PathWith(const std::string& dir) { return dir + kPathSeparator + testsupport::GetEnv("PATH").value_or(""); }
 
 // The state every run of the client reads, put back afterwards: a home
-// folder of its own, the hall-of-fame switch on, short bounds, a credits box.
+// folder of its own, play as start-up leaves it, the hall-of-fame switch on,
+// short bounds, a credits box of its own (the box of a Game screen that ran
+// in this process comes back).
 class ScoreServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::App();
         InitGameModule();
+        ResetGameState(ResetScope::All);
         home = testsupport::TempDir();
         homeVar.emplace("HOME", home);
         profileVar.emplace("USERPROFILE", std::nullopt);
@@ -105,14 +109,15 @@ protected:
         ScoreServiceBounds.KillAfterMs = 5000;
         savedSwitch = HALL_OF_FAME_ENABLED;
         HALL_OF_FAME_ENABLED = true;
+        savedCredits = Credits;
         Credits = std::make_shared<CreditBox>(338, 430);
         // A download is for the open pause menu.
         GuiMode = GUI_MODE_PAUSE;
     }
     void TearDown() override {
         StopScoreService();
-        GuiMode = GUI_MODE_PLAY;
-        Credits = nullptr;
+        ResetGameState(ResetScope::All);
+        Credits = savedCredits;
         HALL_OF_FAME_ENABLED = savedSwitch;
         ScoreServiceBounds = savedBounds;
     }
@@ -146,6 +151,7 @@ protected:
     std::optional<ScopedEnv> profileVar;
     ScoreServiceLimits savedBounds;
     bool savedSwitch = true;
+    std::shared_ptr<CreditBox> savedCredits;
 };
 
 #ifndef _WIN32

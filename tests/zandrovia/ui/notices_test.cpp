@@ -43,6 +43,18 @@ std::string Foot() {
     return text;
 }
 
+// The localization in another language while the object lives; then in
+// the game's language again.
+class OtherLanguage {
+public:
+    explicit OtherLanguage(const std::string& language) {
+        morvane::locale::LocInstance->Load("asset::translation.json", language);
+    }
+    ~OtherLanguage() { morvane::locale::LocInstance->Load("asset::translation.json", Language); }
+    OtherLanguage(const OtherLanguage&) = delete;
+    OtherLanguage& operator=(const OtherLanguage&) = delete;
+};
+
 // Runs frames until the foot shows a text other than the one it shows now,
 // or for 15 seconds of play (more than a notice lasts); the text.
 std::string NextFoot(GameDriver& game) {
@@ -62,7 +74,7 @@ TEST(Notices, PreferencesThatCannotBeReadAreToldInTheGamesLanguage) {
     game.DrawEvery = 30;
     game.StartPlay();
     game.BuildGround();
-    morvane::locale::LocInstance->Load("asset::translation.json", "de");
+    const OtherLanguage german("de");
     // The file's place is taken by a folder.
     const std::string home = testsupport::TempDir();
     testsupport::ScopedEnv homeVar("HOME", home.c_str());
@@ -150,4 +162,6 @@ TEST(Notices, ASoundDeviceThatCannotBeOpenedIsTold) {
     EXPECT_EQ(shown, morvane::locale::Localize(NoticeNoSound));
     EXPECT_EQ(NextFoot(game), "");
     EXPECT_EQ(NextFoot(game), "") << "told twice";
+    // The sound of the tests after this one.
+    EXPECT_TRUE(audio.Open());
 }
