@@ -364,15 +364,20 @@ bool SaveString(std::string_view text, std::string_view path, std::error_code* e
     // name that a leftover still takes gives way to the next.
     fs::path temp;
     HANDLE file = INVALID_HANDLE_VALUE;
+    DWORD refusal = 0;
     for (int turn = 0; file == INVALID_HANDLE_VALUE && turn < kTemporaryNames; ++turn) {
         temp = TemporaryPath(target, turn);
         file =
             ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | marks, nullptr);
-        if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
+        if (file != INVALID_HANDLE_VALUE) break;
+        refusal = ::GetLastError();
+        // A folder, or a file on its way out, of that name refuses access.
+        const bool taken =
+            refusal == ERROR_FILE_EXISTS ||
+            (refusal == ERROR_ACCESS_DENIED && ::GetFileAttributesW(temp.c_str()) != INVALID_FILE_ATTRIBUTES);
+        if (!taken) break;
     }
-    if (file == INVALID_HANDLE_VALUE) {
-        return Failed(error, {static_cast<int>(::GetLastError()), std::system_category()});
-    }
+    if (file == INVALID_HANDLE_VALUE) return Failed(error, {static_cast<int>(refusal), std::system_category()});
     // The first error is the reason.
     DWORD failure = WriteAll(file, text) && ::FlushFileBuffers(file) ? 0 : ::GetLastError();
     if (!::CloseHandle(file) && failure == 0) failure = ::GetLastError();

@@ -168,15 +168,18 @@ TEST_F(TempHome, MalformedFilesGiveDefaultsAndALevelInTheTable) {
     }
 }
 
-TEST_F(TempHome, SaveThatCannotCompleteLeavesTheOldFile) {
+// Whatever takes the name of the save's temporary file (a killed save's
+// leftover, here a folder) does not stop the save: it writes under another
+// name and leaves the folder alone.
+TEST_F(TempHome, ASaveWhoseTemporaryNameIsTakenStillCompletes) {
     ASSERT_TRUE(SavePrefsText("levelIndex=4"));
-    // The temporary file's place is taken by a folder: the write fails
-    // before anything touches the real file.
-    ASSERT_TRUE(std::filesystem::create_directory(PrefsPath() + ".tmp-" + std::to_string(getpid())));
-    std::filesystem::create_directory(PrefsPath() + ".tmp-" + std::to_string(getpid()) + "/inside");
-    EXPECT_FALSE(SavePrefsText("levelIndex=9"));
-    EXPECT_EQ(LoadPrefsText(), "levelIndex=4");
-    std::filesystem::remove_all(PrefsPath() + ".tmp-" + std::to_string(getpid()));
+    const std::string taken = PrefsPath() + ".tmp-" + std::to_string(getpid());
+    ASSERT_TRUE(std::filesystem::create_directory(taken));
+    ASSERT_TRUE(std::filesystem::create_directory(taken + "/inside"));
+    EXPECT_TRUE(SavePrefsText("levelIndex=9"));
+    EXPECT_EQ(LoadPrefsText(), "levelIndex=9");
+    EXPECT_TRUE(std::filesystem::is_directory(taken + "/inside"));
+    std::filesystem::remove_all(taken);
 
     // A home folder that cannot be written to at all is reported, not crashed on.
     testsupport::SetEnv("HOME", home_ + "no/such/folder");

@@ -87,10 +87,14 @@ private:
     bool taken_ = false;
 };
 
-// Every thread refused while the object lives, as by a system at its limit.
+// Every thread refused while the object lives, as by a system at its limit;
+// the first refusal is logged as the first of a process is.
 class RefusedThreads {
 public:
-    RefusedThreads() { platform::RefuseThreads(true); }
+    RefusedThreads() {
+        platform::ForgetThreadRefusal();
+        platform::RefuseThreads(true);
+    }
     ~RefusedThreads() { platform::RefuseThreads(false); }
     RefusedThreads(const RefusedThreads&) = delete;
     RefusedThreads& operator=(const RefusedThreads&) = delete;
