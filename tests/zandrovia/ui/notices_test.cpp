@@ -66,19 +66,34 @@ std::string NextFoot(GameDriver& game) {
     return now;
 }
 
+// Play held on the Game screen and drawn now and then.
+class Notices : public testing::Test {
+protected:
+    Notices() {
+        game.HoldPlay = true;
+        game.DrawEvery = 30;
+        game.StartPlay();
+    }
+    // Saves and loads go to the folder (the profile folder is unset) until the test ends.
+    void Home(const std::string& home) {
+        home_.emplace("HOME", home);
+        profile_.emplace("USERPROFILE", std::nullopt);
+    }
+
+    GameDriver game;
+
+private:
+    std::optional<testsupport::ScopedEnv> home_;
+    std::optional<testsupport::ScopedEnv> profile_;
+};
+
 }  // namespace
 
-TEST(Notices, PreferencesThatCannotBeReadAreToldInTheGamesLanguage) {
-    GameDriver game;
-    game.HoldPlay = true;
-    game.DrawEvery = 30;
-    game.StartPlay();
+TEST_F(Notices, PreferencesThatCannotBeReadAreToldInTheGamesLanguage) {
     game.BuildGround();
     const OtherLanguage german("de");
     // The file's place is taken by a folder.
-    const std::string home = testsupport::TempDir();
-    testsupport::ScopedEnv homeVar("HOME", home.c_str());
-    testsupport::ScopedEnv profile("USERPROFILE", std::nullopt);
+    Home(testsupport::TempDir());
     std::filesystem::create_directory(PrefsPath());
     testing::internal::CaptureStdout();
     EXPECT_EQ(LoadPrefsText(), "");
@@ -94,14 +109,8 @@ TEST(Notices, PreferencesThatCannotBeReadAreToldInTheGamesLanguage) {
 
 // A save that fails is told at the first failure only; a notice that comes
 // while another shows waits for it.
-TEST(Notices, AFailedSaveIsToldOnceAndANoticeWaitsForTheOneBefore) {
-    GameDriver game;
-    game.HoldPlay = true;
-    game.DrawEvery = 30;
-    game.StartPlay();
-    const std::string home = testsupport::TempDir() + "no/such/folder/";
-    testsupport::ScopedEnv homeVar("HOME", home.c_str());
-    testsupport::ScopedEnv profile("USERPROFILE", std::nullopt);
+TEST_F(Notices, AFailedSaveIsToldOnceAndANoticeWaitsForTheOneBefore) {
+    Home(testsupport::TempDir() + "no/such/folder/");
     testing::internal::CaptureStdout();
     SaveState();
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Preferences cannot be saved"), std::string::npos);
@@ -120,14 +129,8 @@ TEST(Notices, AFailedSaveIsToldOnceAndANoticeWaitsForTheOneBefore) {
 // "Yes" in the reset dialog saves, and the next frame starts a new game,
 // which clears play away: a notice of that save's failure comes back with
 // the new game instead of being lost under it.
-TEST(Notices, ANoticePostedAsANewGameClearsPlayIsShownInTheNewGame) {
-    GameDriver game;
-    game.HoldPlay = true;
-    game.DrawEvery = 30;
-    game.StartPlay();
-    const std::string home = testsupport::TempDir() + "no/such/folder/";
-    testsupport::ScopedEnv homeVar("HOME", home.c_str());
-    testsupport::ScopedEnv profile("USERPROFILE", std::nullopt);
+TEST_F(Notices, ANoticePostedAsANewGameClearsPlayIsShownInTheNewGame) {
+    Home(testsupport::TempDir() + "no/such/folder/");
     GuiMode = GUI_MODE_PAUSE;
     kestrum::framework::SetTasksPaused(true);
     OpenResetDialog();
@@ -141,16 +144,14 @@ TEST(Notices, ANoticePostedAsANewGameClearsPlayIsShownInTheNewGame) {
     EXPECT_EQ(GuiMode, GUI_MODE_PLAY);
 
     EXPECT_EQ(NextFoot(game), morvane::locale::Localize(NoticePrefsUnsaved));
+    game.Frame(30);
+    EXPECT_TRUE(game.Screenshot(testsupport::ScreenshotDir() + "notice-after-reset.png"));
     EXPECT_EQ(NextFoot(game), "");
 }
 
 // The sound device opens beside play; an opening that finds none is told
 // in the window as well as on the console.
-TEST(Notices, ASoundDeviceThatCannotBeOpenedIsTold) {
-    GameDriver game;
-    game.HoldPlay = true;
-    game.DrawEvery = 30;
-    game.StartPlay();
+TEST_F(Notices, ASoundDeviceThatCannotBeOpenedIsTold) {
     platform::AudioDevice& audio = platform::AudioDevice::Instance();
     audio.Close();
     audio.SetOpener([] { return std::pair<void*, void*>{nullptr, nullptr}; });
