@@ -152,8 +152,7 @@ bool WriterRuns(ProcessId writer) { return writer != CurrentProcess() && !Proces
 // from its creation until after the rename, on Windows open without
 // sharing), and the file is removed by one who can take that hold itself.
 #ifdef _WIN32
-void RemoveUnlessHeld(const fs::path& temp, ProcessId writer) {
-    if (WriterRuns(writer)) return;
+void RemoveUnlessHeld(const fs::path& temp) {
     // Deleted when closed; opened without sharing, so not while anyone else
     // has it open. A link is removed itself, not its target.
     const HANDLE file = ::CreateFileW(temp.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
@@ -202,10 +201,7 @@ bool LongUnchanged(const struct stat& file) {
     return std::chrono::system_clock::now() - changed >= kUnlockedLeftoverAge;
 }
 
-void RemoveUnlessHeld(const fs::path& temp, ProcessId writer) {
-    // It spares, too, the temporaries of running saves of older builds,
-    // which take no lock.
-    if (WriterRuns(writer)) return;
+void RemoveUnlessHeld(const fs::path& temp) {
     // Opened for writing where allowed: on a network home (NFS) an exclusive
     // lock is granted only on a file open for writing. Without waiting for
     // the lock: a writer holds it until its save is done. Not through a
@@ -227,7 +223,9 @@ void RemoveUnlessHeld(const fs::path& temp, ProcessId writer) {
 #endif
 
 // Removes the temporary files of the target that saves killed before their
-// rename left behind (see RemoveUnlessHeld).
+// rename left behind (see RemoveUnlessHeld), but none of a process that
+// runs here: that also spares the temporaries of running saves of older
+// builds, which take no lock.
 void RemoveStaleTemporariesOf(const fs::path& target) {
     const std::string prefix = TextOf(target.filename()) + TemporarySuffix();
     std::error_code error;
@@ -235,9 +233,8 @@ void RemoveStaleTemporariesOf(const fs::path& target) {
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = TextOf(it->path().filename());
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (const std::optional<ProcessId> writer = WriterOf(std::string_view(name).substr(prefix.size()))) {
-            RemoveUnlessHeld(it->path(), *writer);
-        }
+        const std::optional<ProcessId> writer = WriterOf(std::string_view(name).substr(prefix.size()));
+        if (writer && !WriterRuns(*writer)) RemoveUnlessHeld(it->path());
     }
 }
 
@@ -491,24 +488,16 @@ std::string HomeDir() {
     return "./";
 }
 
-std::string AppDir() {
+std::string AppPath() {
     std::vector<wchar_t> name(MAX_PATH);
     for (;;) {
         const DWORD size = ::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-        if (size == 0) break;
-        if (size < name.size()) {
-            const std::string exe = Slashes(Narrow(std::wstring_view(name.data(), size)));
-            const std::size_t separator = exe.rfind('/');
-            if (separator == std::string::npos) break;
-            return exe.substr(0, separator + 1);
-        }
+        if (size == 0) return {};
+        if (size < name.size()) return Slashes(Narrow(std::wstring_view(name.data(), size)));
         // Cut short: the buffer was too small.
-        if (name.size() >= 32768) break;
+        if (name.size() >= 32768) return {};
         name.resize(name.size() * 2);
     }
-    std::error_code error;
-    const fs::path current = fs::current_path(error);
-    return error ? std::string("./") : WithSlash(Slashes(TextOf(current)));
 }
 #else
 std::string HomeDir() {
@@ -527,14 +516,21 @@ std::string HomeDir() {
     return "./";
 }
 
-std::string AppDir() {
+std::string AppPath() {
     std::error_code error;
     const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (!error && exe.has_parent_path()) return WithSlash(exe.parent_path().string());
-    const fs::path current = fs::current_path(error);
-    return error ? std::string("./") : WithSlash(current.string());
+    return error ? std::string() : exe.string();
 }
 #endif
+
+std::string AppDir() {
+    const std::string exe = AppPath();
+    const std::size_t separator = exe.rfind('/');
+    if (separator != std::string::npos) return exe.substr(0, separator + 1);
+    std::error_code error;
+    const fs::path current = fs::current_path(error);
+    return error ? std::string("./") : WithSlash(Slashes(TextOf(current)));
+}
 
 std::string AssetsDir() {
     if (!AssetsOverride().empty()) return AssetsOverride();

@@ -66,7 +66,11 @@ std::string ExtractDir(std::string_view path);
 // The user's home folder: USERPROFILE when set, else HOME, else the password
 // database (not on Windows); backslashes turned into slashes, "/" appended.
 std::string HomeDir();
-// The folder of the running executable, "/" appended (with slashes on Windows too).
+// The path of the running executable (with slashes on Windows too); "" when
+// the system does not say.
+std::string AppPath();
+// The folder of the running executable, "/" appended (with slashes on Windows
+// too); the working folder when the system does not say.
 std::string AppDir();
 // The assets folder beside the executable, "/" appended. Tests may override it.
 std::string AssetsDir();

@@ -5,17 +5,11 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <thread>
-#include <vector>
 
-#ifdef _WIN32
-#include "platform/winapi.h"
-#endif
-
+#include "platform/files.h"
 #include "platform/system.h"
 #include "testsupport.h"
 
@@ -29,25 +23,6 @@ constexpr const char* kProcessOfTest = "ZANDROVIA_TEST_PROCESS_OF";
 // instead of holding up the run for good.
 constexpr int kTimeLimitMs = 10 * 60 * 1000;
 constexpr std::size_t kOutputLimit = std::size_t{16} << 20;
-
-// The path of the running executable; empty when the system does not say.
-std::string ThisProgram() {
-#ifdef _WIN32
-    std::vector<wchar_t> name(MAX_PATH);
-    for (;;) {
-        const DWORD size = ::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-        if (size == 0) return {};
-        if (size < name.size()) return platform::win::Narrow(std::wstring_view(name.data(), size));
-        // Cut short: the buffer was too small.
-        if (name.size() >= 32768) return {};
-        name.resize(name.size() * 2);
-    }
-#else
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : exe.string();
-#endif
-}
 
 // The output of the test's process, each line indented, so that its lines
 // do not read as this process's own.
@@ -98,7 +73,7 @@ bool InOwnProcess() {
     const std::string name = std::string(test->test_suite_name()) + "." + test->name();
     if (GetEnv(kProcessOfTest) == name) return true;
 
-    const std::string program = ThisProgram();
+    const std::string program = platform::AppPath();
     platform::PipedProgram run;
     {
         // The environment is the child's own copy from its start on.

@@ -57,6 +57,14 @@ void Show(const std::string& key) {
     }
 }
 
+// Takes the lines of the notice on screen down, and forgets them.
+void TakeDown(Notices& notices) {
+    for (const std::shared_ptr<TextMessage>& line : notices.shown) {
+        if (line->Layer()) line->Remove();
+    }
+    notices.shown.clear();
+}
+
 // Whether the line left its layer before it had faded out: play was
 // cleared away under it (a new game, a change of level).
 bool ClearedAway(const TextMessage& line) { return !line.Layer() && line.Index < static_cast<int>(line.Data.size()); }
@@ -74,10 +82,7 @@ void UpdateNotices() {
     // again from the start, as soon as there is a layer to show it on.
     if (std::any_of(notices.shown.begin(), notices.shown.end(),
                     [](const std::shared_ptr<TextMessage>& line) { return ClearedAway(*line); })) {
-        for (const std::shared_ptr<TextMessage>& line : notices.shown) {
-            if (line->Layer()) line->Remove();
-        }
-        notices.shown.clear();
+        TakeDown(notices);
         notices.waiting.push_front(notices.showing);
     }
     // A line has gone when it faded out.
@@ -88,8 +93,6 @@ void UpdateNotices() {
 }
 
 void ForgetNotices() {
-    for (const std::shared_ptr<TextMessage>& line : State().shown) {
-        if (line->Layer()) line->Remove();
-    }
+    TakeDown(State());
     State() = Notices();
 }
